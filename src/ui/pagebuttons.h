@@ -1,0 +1,24 @@
+// Buttons placed at their designed places on a page: a plain one (it does
+// not take Enter as the window's default), and the four that move the
+// highlighted entry of a running order (an album's tracks, the add wizard's
+// rows) up one, to the top, down one and to the bottom, side by side.
+#pragma once
+
+#include "runningorder.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <functional>
+
+class QPushButton;
+class QWidget;
+
+namespace crx {
+
+QPushButton *pageButton(QWidget *page, const QString &text, const QString &name, QRect place,
+                        const QString &tip = {});
+
+void addMoveButtons(QWidget *page, QPoint at, std::function<void(Move)> move);
+
+} // namespace crx
