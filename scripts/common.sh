@@ -4,13 +4,15 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$top/build"
 
+# install_deps [LIST]: the packages of LIST, scripts/deps when none is given.
 install_deps() {
+    local list="${1:-$top/scripts/deps}"
     local missing=()
     while read -r pkg; do
         [ -z "$pkg" ] && continue
         case "$pkg" in \#*) continue ;; esac
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-    done < "$top/scripts/deps"
+    done < "$list"
     [ ${#missing[@]} -eq 0 ] && return 0
     if [ "$(id -u)" -ne 0 ]; then
         echo "Please install these Debian packages first: ${missing[*]}" >&2
