@@ -250,12 +250,15 @@ std::optional<qint64> writeWizardAlbum(FileSet &files, const Record &carrier, co
     DataFile &songs = files.use(FileId::Cantorix);
     DataFile &rows = files.use(FileId::AddWizard);
     const Record keptAlbum = albums.buffer(), keptSong = songs.buffer(), keptRow = rows.buffer();
+    // The carrier may be the song file's own buffer, which each song is built in: every song
+    // starts from the carrier's values as they were, not from the song before it.
+    const Record values = carrier;
     Messages messages;
     std::optional<qint64> albumId;
     bool framed = beginTransaction({&albums, &songs, &rows}, 2) == NoError;
     if (framed) {
-        albumId = writeAlbum(albums, carrier, how, messages);
-        writeSongs(songs, rows, carrier, *albumId, how, messages);
+        albumId = writeAlbum(albums, values, how, messages);
+        writeSongs(songs, rows, values, *albumId, how, messages);
         if (commitTransaction() != NoError) {
             const StorageResult failure = lastResult();
             rollbackTransaction();

@@ -135,6 +135,10 @@ bool DelimitedExport::writeLine(const QString &line)
 
 bool DelimitedExport::finish(QString &error)
 {
+    // A pass ended by a record it could not read wrote only part of the file: the target keeps
+    // what it held.
+    readFailed_ = process_ && process_->readFailed();
+    abandoned_ = abandoned_ || readFailed_;
     process_.reset();
     // An abandoned export's temporary file goes with it; the target stays as it was.
     if (abandoned_)

@@ -47,6 +47,8 @@ public:
     // cancelled or abandoned export leaves the target as it was.
     bool finish(QString &error);
     bool abandoned() const { return abandoned_; }
+    // Whether the export was abandoned because a record could not be read (its message shown).
+    bool readFailed() const { return readFailed_; }
     // The file error behind the last failure.
     int errorCode() const { return errorCode_; }
 
@@ -69,6 +71,7 @@ private:
     CategoryNames categories_;
     RetryQuestion retry_;
     bool abandoned_ = false;
+    bool readFailed_ = false;
     bool usesCategories_ = false;
     bool categoriesUsed_ = false;
     int errorCode_ = 0;

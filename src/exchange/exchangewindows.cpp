@@ -331,6 +331,13 @@ void ImportDelimitedFile::importOver()
     if (import_->outcome() == SongImport::Outcome::AddFailed)
         interaction().message(QStringLiteral("Cannot ADD to Cantorix!"),
                               errorText(import_->errorCode(), import_->errorText()), Icon::Exclamation, OK, OK);
+    if (import_->outcome() == SongImport::Outcome::Refused)
+        interaction().message(QStringLiteral("Number Out of Range"),
+                              import_->errorText()
+                                  + QStringLiteral("  The import stopped at that line; the %1 songs of the lines before "
+                                                   "it were added.")
+                                        .arg(import_->added()),
+                              Icon::Exclamation, OK, OK);
     if (import_->outcome() == SongImport::Outcome::Done) {
         progress_->complete();
         // The album build pass comes with the housekeeping passes; until then the import says it is done.
@@ -512,6 +519,12 @@ void ExportDelimited::exportOver(bool cancelled)
     QString error;
     if (export_->finish(error))
         progress_->complete();
+    else if (export_->readFailed())
+        interaction().message(QStringLiteral("Export Failed"),
+                              QStringLiteral("The export stopped at a record that could not be read.  %1 was left as it "
+                                             "was.")
+                                  .arg(path_),
+                              Icon::Exclamation, OK, OK);
     else if (!export_->abandoned())
         interaction().message(QStringLiteral("Cannot CLOSE ") + path_, errorText(export_ ? export_->errorCode() : 0, error), Icon::Exclamation, OK, OK);
     QDialog::accept();

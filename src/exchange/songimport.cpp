@@ -2,12 +2,15 @@
 
 #include "datafile.h"
 #include "fileset.h"
+#include "numbering.h"
 #include "picture.h"
 #include "record.h"
 #include "result.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <cmath>
+#include <limits>
 
 namespace crx {
 
@@ -21,6 +24,18 @@ double leadingNumber(const QString &text)
     static const QRegularExpression number(QStringLiteral("^\\s*([-+]?(\\d+\\.?\\d*|\\.\\d+))"));
     const QRegularExpressionMatch m = number.match(text);
     return m.hasMatch() ? m.captured(1).toDouble() : 0;
+}
+
+struct NumberRange {
+    qint64 low, high;
+};
+
+// The numbers a song's number field holds: a byte 0 to 255, the others 32 bits with a sign.
+NumberRange rangeOf(FieldType type)
+{
+    if (type == FieldType::Byte)
+        return {0, 255};
+    return {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
 }
 
 QString mediaOf(const QString &code)
@@ -97,6 +112,7 @@ bool SongImport::start()
     // The categories there are, by name, and the highest identifier.
     categoryIds_.clear();
     highestCategory_ = 0;
+    nextSong_ = 1;
     for (int code = categories_->set(categories_->def().keyIndex("CAT:KeyCategoryID")); code == NoError;) {
         if ((code = categories_->next()) != NoError)
             break;
@@ -105,9 +121,10 @@ bool SongImport::start()
         highestCategory_ = std::max(highestCategory_, id);
     }
     lines_.rewind();
-    if (plan_.stripHeader)
-        lines_.next(line_);
-    current_ = lines_.next(line_);
+    lineNumber_ = 0;
+    if (plan_.stripHeader && lines_.next(line_))
+        ++lineNumber_;
+    current_ = nextLine();
     if (!current_)
         finish(Outcome::Done);
     return current_;
@@ -130,16 +147,20 @@ bool SongImport::tick()
         songs_->flush();
         songs_->stream();
         committed_.start();
+        // Each song is numbered one above the highest, as every other add numbers it; between
+        // two transactions another window may have added songs.
+        nextSong_ = std::max(nextSong_, nextIdentifier(*songs_).value_or(1));
     }
     QElapsedTimer clock;
     clock.start();
     do {
         for (int n = 0; n < LinesPerTick && current_; ++n) {
-            if (!importLine(line_)) {
-                finish(Outcome::AddFailed);
+            const Outcome ended = importLine(line_);
+            if (ended != Outcome::Reading) {
+                finish(ended);
                 return false;
             }
-            current_ = lines_.next(line_);
+            current_ = nextLine();
         }
     } while (current_ && clock.elapsed() < TickMilliseconds);
     if (current_)
@@ -153,7 +174,15 @@ void SongImport::cancel()
     finish(Outcome::Cancelled);
 }
 
-bool SongImport::importLine(const QString &line)
+bool SongImport::nextLine()
+{
+    if (!lines_.next(line_))
+        return false;
+    ++lineNumber_;
+    return true;
+}
+
+SongImport::Outcome SongImport::importLine(const QString &line)
 {
     Record &song = songs_->buffer();
     song.clear();
@@ -163,49 +192,68 @@ bool SongImport::importLine(const QString &line)
         if (!fields.next(value))
             break;
         for (const auto &[target, assigned] : plan_.assigned)
-            if (assigned == column)
-                store(target, value, plan_.columns[size_t(column)].picture);
+            if (assigned == column && !store(target, plan_.columns[size_t(column)], value))
+                return Outcome::Refused;
     }
+    song.set("MUS:ID", nextSong_);
     if (songs_->add() == NoError) {
         ++added_;
-        return true;
+        ++nextSong_;
+        return Outcome::Reading;
     }
     errorCode_ = lastResult().code;
     errorText_ = lastResult().text;
-    return false;
+    return Outcome::AddFailed;
 }
 
-void SongImport::store(const QString &target, const QString &value, const QString &picture)
+bool SongImport::store(const QString &target, const ImportColumn &column, const QString &value)
 {
     Record &song = songs_->buffer();
     // A picture other than text or number reads the value from its display form.
-    const bool converted = !isTextPicture(picture) && !isNumberPicture(picture);
-    const QVariant stored = converted ? readValue(picture, value) : QVariant(value);
+    const bool converted = !isTextPicture(column.picture) && !isNumberPicture(column.picture);
+    const QVariant stored = converted ? readValue(column.picture, value) : QVariant(value);
     if (target == QLatin1String("MUS:CategoryID")) {
         song.set(target, categoryFor(stored.toString().trimmed()));
-        return;
+        return true;
     }
     if (target == QLatin1String("MUS:Media")) {
         song.set(target, mediaOf(stored.toString()));
-        return;
+        return true;
     }
     const int field = song.def().fieldIndex(target);
     if (song.def().fields[size_t(field)].isText()) {
         song.setText(field, stored.toString());
-        return;
+        return true;
     }
-    if (converted) {
-        song.setNumber(field, stored.toLongLong());
-        return;
-    }
+    if (converted)
+        return storeNumber(field, column, value, stored.toDouble());
     const double number = leadingNumber(value);
     if (target == QLatin1String("MUS:Time") && number < 24) {
         // Hours:minutes:seconds read as minutes and seconds: 3:45 is three minutes and 45 seconds.
         const qint64 time = readValue(QStringLiteral("@t4"), value.trimmed()).toLongLong();
         song.setNumber(field, time > 0 ? (time - 1) / 60 + 1 : 0);
-        return;
+        return true;
     }
-    song.setNumber(field, qint64(number));
+    return storeNumber(field, column, value, number);
+}
+
+bool SongImport::storeNumber(int field, const ImportColumn &column, const QString &value, double number)
+{
+    const FieldDef &def = songs_->buffer().def().fields[size_t(field)];
+    // A number the field cannot hold would be stored as another one (a byte wraps at 256).
+    const NumberRange range = rangeOf(def.type);
+    const double whole = std::trunc(number);
+    if (whole < double(range.low) || whole > double(range.high)) {
+        errorCode_ = 0;
+        errorText_ = QStringLiteral("Line %1, %2: the number %3 does not fit %4, which holds %5 to %6.")
+                         .arg(lineNumber_)
+                         .arg(column.name, value.trimmed(), songs_->buffer().def().fieldName(field))
+                         .arg(range.low)
+                         .arg(range.high);
+        return false;
+    }
+    songs_->buffer().setNumber(field, qint64(whole));
+    return true;
 }
 
 qint64 SongImport::categoryFor(const QString &name)

@@ -1,9 +1,10 @@
 // The import of a comma-separated file into the songs: the columns the file
 // offers (named from its first line, their pictures guessed from its second),
 // the song fields they may be assigned to, and the import itself in batches of
-// 25 lines, as many as a tick's time slice holds: each line one new song,
-// categories made once per new name, the time and media rules, committed
-// every two seconds and at the end.
+// 25 lines, as many as a tick's time slice holds: each line one new song
+// numbered as every other add numbers it, categories made once per new name,
+// the time and media rules, numbers range-checked for their fields,
+// committed every two seconds and at the end.
 #pragma once
 
 #include "delimited.h"
@@ -43,7 +44,8 @@ struct ImportPlan {
 class SongImport
 {
 public:
-    enum class Outcome { Reading, Done, Cancelled, AddFailed };
+    // Refused: a number on a line does not fit its field; the songs before that line stay.
+    enum class Outcome { Reading, Done, Cancelled, AddFailed, Refused };
 
     SongImport(FileSet &files, DelimitedLines &lines, ImportPlan plan);
     ~SongImport();
@@ -57,13 +59,17 @@ public:
     Outcome outcome() const { return outcome_; }
     int percent() const;
     qint64 added() const { return added_; }
-    // The error of a failed add: its code and text.
+    // The error of a failed add: its code and text; of a refused line, the text alone.
     int errorCode() const { return errorCode_; }
     QString errorText() const { return errorText_; }
 
 private:
-    bool importLine(const QString &line);
-    void store(const QString &target, const QString &value, const QString &picture);
+    bool nextLine();
+    // Reading when the line's song was added.
+    Outcome importLine(const QString &line);
+    // False (with the reason in errorText_) when a number does not fit its field.
+    bool store(const QString &target, const ImportColumn &column, const QString &value);
+    bool storeNumber(int field, const ImportColumn &column, const QString &value, double number);
     qint64 categoryFor(const QString &name);
     void finish(Outcome outcome);
 
@@ -74,7 +80,9 @@ private:
     DataFile *categories_ = nullptr;
     QHash<QString, qint64> categoryIds_; // upper-cased name -> identifier
     qint64 highestCategory_ = 0;
+    qint64 nextSong_ = 1;
     QString line_;
+    qint64 lineNumber_ = 0; // of line_ in the file, counted from 1
     QElapsedTimer committed_; // since the transaction began
     bool current_ = false;
     bool running_ = false;

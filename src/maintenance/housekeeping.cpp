@@ -119,6 +119,20 @@ qint64 dateAsYear(qint64 releaseDate)
     return releaseDate;
 }
 
+std::unique_ptr<BatchProcess> numberSongsProcess(FileSet &files)
+{
+    auto process = std::make_unique<BatchProcess>(files, FileId::Cantorix, QString(), [](DataFile &songs) {
+        const std::optional<qint64> next = nextIdentifier(songs);
+        if (!next)
+            return Work::RewriteFailed;
+        songs.buffer().set("MUS:ID", *next);
+        return rewritten(songs);
+    });
+    process->setFilter(QStringLiteral("MUS:ID = 0"));
+    process->writesTo(FileId::Cantorix);
+    return process;
+}
+
 std::unique_ptr<BatchProcess> buildAlbumsProcess(FileSet &files)
 {
     auto previous = std::make_shared<Previous>();
@@ -231,8 +245,8 @@ std::unique_ptr<BatchProcess> datesToYearsProcess(FileSet &files, FileId file)
 {
     const bool songs = file == FileId::Cantorix;
     const QString field = songs ? QStringLiteral("MUS:ReleaseDate") : QStringLiteral("ALB:ReleaseDate");
-    auto process = std::make_unique<BatchProcess>(files, file, songs ? QStringLiteral("MUS:KeyID") : QString(),
-                                                  [field](DataFile &records) {
+    // In file order: the identifier key leaves out songs that have none.
+    auto process = std::make_unique<BatchProcess>(files, file, QString(), [field](DataFile &records) {
         records.buffer().set(field, dateAsYear(records.buffer().get(field).toLongLong()));
         return rewritten(records);
     });

@@ -19,6 +19,9 @@ QString paddedFileNumber(const QString &fileNumber);
 // A release date as a year: a day number above 3000 whose year is above 0 becomes that year.
 qint64 dateAsYear(qint64 releaseDate);
 
+// Songs without an identifier (imported by an older version), in file order: each numbered one
+// above the highest, so that the passes and windows that find songs by identifier see them.
+std::unique_ptr<BatchProcess> numberSongsProcess(FileSet &files);
 // Songs by identifier; each not joined to an existing album is joined to one found or made.
 std::unique_ptr<BatchProcess> buildAlbumsProcess(FileSet &files);
 // Songs by album; each without an album is joined where one matches, and given an identifier.
@@ -27,6 +30,7 @@ std::unique_ptr<BatchProcess> sideZeroToOneProcess(FileSet &files);
 // The song pass or the album pass.
 std::unique_ptr<BatchProcess> padFileNumbersProcess(FileSet &files, FileId file);
 std::unique_ptr<BatchProcess> albumTimesProcess(FileSet &files);
+// Every record in file order, those without an identifier too.
 std::unique_ptr<BatchProcess> datesToYearsProcess(FileSet &files, FileId file);
 // Albums whose file number lies between the two (as upper-case text), each with its songs.
 std::unique_ptr<BatchProcess> deleteAlbumRangeProcess(FileSet &files, const QString &starting, const QString &ending);

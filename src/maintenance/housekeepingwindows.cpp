@@ -39,6 +39,8 @@ void buildAlbums(MainFrame &frame)
                              Icon::Exclamation, {QStringLiteral("&Proceed"), QStringLiteral("Cancel")}, 1)
         != 0)
         return;
+    // Songs without an identifier would be passed over: they are numbered first.
+    runPass(numberSongsProcess(frame.files()), QStringLiteral("Copying..."), &frame);
     runPass(buildAlbumsProcess(frame.files()), QStringLiteral("Copying..."), &frame);
 }
 

@@ -221,6 +221,15 @@ void UpdatePlaylist::swapFailed(const SwapFailure &failure)
 
 void UpdatePlaylist::dropSong(qint64 song)
 {
+    // An entry names its song by identifier: one without would name no song at all.
+    if (song == 0) {
+        interaction().message(QStringLiteral("Song Not Added"),
+                              QStringLiteral("This song has no identifier yet (it was imported from a text file by an "
+                                             "earlier version), so a playlist cannot hold it.  Tools > Database > Create "
+                                             "Album Database from Song Database gives it one; then drop it again."),
+                              Icon::Exclamation, OK, OK);
+        return;
+    }
     const std::optional<int> seq = addSongToPlaylist(files_, playlist(), song);
     showEntries(seq.value_or(-1));
 }

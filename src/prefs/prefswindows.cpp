@@ -63,8 +63,7 @@ QComboBox *dateList(QWidget *page, const QString &shown, QRect place)
 
 } // namespace
 
-void storeDateFormat(QWidget *window, const QString &directory, const QString &storedBefore, const QString &chosenText,
-                     bool wizard)
+void storeDateFormat(MainFrame &frame, const QString &storedBefore, const QString &chosenText, bool wizard)
 {
     if (asksYearConversion(storedBefore, chosenText, wizard)
         && interaction().message(QStringLiteral("Basic Format Changed"),
@@ -72,16 +71,17 @@ void storeDateFormat(QWidget *window, const QString &directory, const QString &s
                                                 "will be lost!)?"),
                                  Icon::Question, Yes | No, Yes)
                == Yes)
-        if (auto *frame = qobject_cast<MainFrame *>(window->window()))
-            launchers().run(QStringLiteral("ConvertDatesToYears"), *frame);
+        launchers().run(QStringLiteral("ConvertDatesToYears"), frame);
     settings().dateFormat = dateFormatPicture(chosenText, storedBefore);
-    writeProfile(profilePath(directory, settingsfile::Preferences), QStringLiteral("Settings"), QStringLiteral("DateFormat"),
+    writeProfile(profilePath(frame.files().directory(), settingsfile::Preferences), QStringLiteral("Settings"), QStringLiteral("DateFormat"),
                  settings().dateFormat);
 }
 
 // ---- setup wizard ----
 
-SetupWizard::SetupWizard(FileSet &files, QWidget *parent) : QDialog(parent), files_(files)
+// The frame, not the dialog's own window, runs the passes the dialogs start: a dialog is a
+// window of its own.
+SetupWizard::SetupWizard(MainFrame &frame) : QDialog(&frame), frame_(frame), files_(frame.files())
 {
     setObjectName(QStringLiteral("SetupWizard"));
     setWindowTitle(QStringLiteral("Setup Wizard"));
@@ -184,7 +184,7 @@ void SetupWizard::accept()
         *flagOf(s, key) = box->isChecked();
     s.setupWizardComplete = true;
     writeSettings(files_.directory(), s, WizardKeys);
-    storeDateFormat(this, files_.directory(), storedDate_, date_->currentText(), true);
+    storeDateFormat(frame_, storedDate_, date_->currentText(), true);
     savePlacement(*this, files_.directory());
     QDialog::accept();
 }
@@ -216,7 +216,7 @@ QButtonGroup *Preferences::choice(QWidget *page, const QString &title, const QSt
     return group;
 }
 
-Preferences::Preferences(FileSet &files, QWidget *parent) : QDialog(parent), files_(files)
+Preferences::Preferences(MainFrame &frame) : QDialog(&frame), frame_(frame), files_(frame.files())
 {
     setObjectName(QStringLiteral("Preferences"));
     setWindowTitle(QStringLiteral("Preferences"));
@@ -331,7 +331,7 @@ Preferences::Preferences(FileSet &files, QWidget *parent) : QDialog(parent), fil
     connect(cancel, &QPushButton::clicked, this, &Preferences::reject);
     QPushButton *wizard = pageButton(this, QStringLiteral("Use Setup Wi&zard"), QStringLiteral("wizard"), QRect(10, 305, 130, 25));
     connect(wizard, &QPushButton::clicked, this, [this] {
-        SetupWizard setup(files_, parentWidget());
+        SetupWizard setup(frame_);
         setup.exec();
         QDialog::reject();
     });
@@ -341,10 +341,7 @@ Preferences::Preferences(FileSet &files, QWidget *parent) : QDialog(parent), fil
 
 void Preferences::housekeeping(QWidget *page)
 {
-    const auto run = [this](const char *name) {
-        if (auto *frame = qobject_cast<MainFrame *>(parentWidget() ? parentWidget()->window() : nullptr))
-            launchers().run(QString::fromLatin1(name), *frame);
-    };
+    const auto run = [this](const char *name) { launchers().run(QString::fromLatin1(name), frame_); };
     const auto asked = [](const QString &text) {
         return interaction().message(QStringLiteral("Housekeeping"), text, Icon::Question, Yes | No, No) == Yes;
     };
@@ -410,7 +407,7 @@ void Preferences::accept()
                                              "and re-open windows, or exit and restart Cantorix Pro to view information "
                                              "using the new date format."),
                               Icon::Information, OK, OK);
-    storeDateFormat(this, files_.directory(), s.dateFormat, chosen, false);
+    storeDateFormat(frame_, s.dateFormat, chosen, false);
     savePlacement(*this, files_.directory());
     QDialog::accept();
 }
@@ -426,11 +423,11 @@ void Preferences::reject()
 void registerPrefsWindows()
 {
     launchers().add(QStringLiteral("Preferences"), [](MainFrame &frame) {
-        Preferences window(frame.files(), &frame);
+        Preferences window(frame);
         window.exec();
     });
     launchers().add(QStringLiteral("SetupWizard"), [](MainFrame &frame) {
-        SetupWizard window(frame.files(), &frame);
+        SetupWizard window(frame);
         window.exec();
     });
 }

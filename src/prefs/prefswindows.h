@@ -17,18 +17,20 @@ class QStackedWidget;
 namespace crx {
 
 class FileSet;
+class MainFrame;
 
 class SetupWizard : public QDialog
 {
     Q_OBJECT
 public:
-    explicit SetupWizard(FileSet &files, QWidget *parent = nullptr);
+    explicit SetupWizard(MainFrame &frame);
     int step() const;
     void accept() override;
 
 private:
     void go(int by);
 
+    MainFrame &frame_;
     FileSet &files_;
     QString storedDate_;
     QStackedWidget *steps_;
@@ -42,7 +44,7 @@ class Preferences : public QDialog
 {
     Q_OBJECT
 public:
-    explicit Preferences(FileSet &files, QWidget *parent = nullptr);
+    explicit Preferences(MainFrame &frame);
     void accept() override;
     void reject() override;
 
@@ -51,6 +53,7 @@ private:
     QButtonGroup *choice(QWidget *page, const QString &title, const QStringList &texts, const QString &chosen, QRect place);
     void housekeeping(QWidget *page);
 
+    MainFrame &frame_;
     FileSet &files_;
     QString shownDate_;
     QComboBox *date_;
@@ -59,9 +62,8 @@ private:
     std::map<QString, QCheckBox *> flags_;
 };
 
-// Runs the year conversion when the person agrees, then stores the chosen date format.
-void storeDateFormat(QWidget *window, const QString &directory, const QString &storedBefore, const QString &chosenText,
-                     bool wizard);
+// Runs the frame's year conversion when the person agrees, then stores the chosen date format.
+void storeDateFormat(MainFrame &frame, const QString &storedBefore, const QString &chosenText, bool wizard);
 
 // Installs "Preferences" and "SetupWizard".
 void registerPrefsWindows();

@@ -233,6 +233,30 @@ private Q_SLOTS:
         QCOMPARE(settings().autoAddToAlbums, QStringLiteral("1")); // from the setting again
     }
 
+    // A track typed in without a time gets no time: each song starts from the album's values,
+    // not from the song written before it.
+    void aTrackWithoutATime()
+    {
+        Catalogue cat;
+        cat.insert(2);
+        MainFrame frame(cat.files);
+        frame.show();
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QTest::keyClick(&frame, Qt::Key_F6);
+        AddWizardWindow *wizard = openedWizard(frame);
+        QVERIFY(wizard);
+        typeInto(*wizard, "MUS:Artist", "ABBA");
+        typeInto(*wizard, "MUS:Album", "Gold");
+        press(*wizard, "readCd");
+        onModals({trackForm("Bonus")});
+        press(*wizard, "addTrack");
+        QCOMPARE(rowTexts(*wizard).last(), QStringLiteral("3|Bonus|"));
+        press(*wizard, "ok");
+        QCOMPARE(cat.songList(), (QStringList{"1 1 ABBA/Track 1 20002 03:20", "1 2 ABBA/Track 2 19902 03:19",
+                                              "1 3 ABBA/Bonus 0 "}));
+    }
+
     // A second read only renews the times; a track added by hand follows the disc's last.
     void aSecondReadAndAHandAddedTrack()
     {

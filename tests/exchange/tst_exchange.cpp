@@ -211,7 +211,82 @@ private Q_SLOTS:
         QCOMPARE(songs[3].get("MUS:CategoryID").toLongLong(), 5);
         QCOMPARE(cat.files.use(FileId::Categories).records(), 2);
         cat.files.release(FileId::Categories);
-        QCOMPARE(songs[0].get("MUS:ID").toLongLong(), 0);
+        // Numbered as they were added, as every other add numbers a song.
+        for (size_t n = 0; n < songs.size(); ++n)
+            QCOMPARE(songs[n].get("MUS:ID").toLongLong(), qint64(n + 1));
+    }
+
+    void importedSongsFollowTheHighestIdentifier()
+    {
+        Catalogue cat;
+        DataFile &songs = cat.files.use(FileId::Cantorix);
+        songs.buffer().clear();
+        songs.buffer().set("MUS:ID", 41);
+        songs.add();
+        cat.files.release(FileId::Cantorix);
+        QCOMPARE(cat.import(cat.write("One\nTwo\n"), {{"MUS:Title", 0}}), SongImport::Outcome::Done);
+        QStringList ids;
+        for (const Record &song : cat.songs())
+            ids << song.get("MUS:ID").toString();
+        QCOMPARE(ids, (QStringList{"41", "42", "43"}));
+    }
+
+    // A number a field cannot hold stops the import at its line with the reason; the lines
+    // before it stay imported and nothing of it is stored.
+    void numbersOutOfRange_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("refusal"); // empty: taken
+        QTest::newRow("huge chart number") << "MUS:ChartNumber" << "99999999999999999999999" << "@N30.9"
+                                           << "Line 2, Field_2: the number 99999999999999999999999 does not fit "
+                                              "MUS:ChartNumber, which holds 0 to 255.";
+        QTest::newRow("byte above 255") << "MUS:Rating" << "256" << "@N30.9"
+                                        << "Line 2, Field_2: the number 256 does not fit MUS:Rating, which holds 0 to "
+                                           "255.";
+        QTest::newRow("negative side") << "MUS:Side" << "-1" << "@N30.9"
+                                       << "Line 2, Field_2: the number -1 does not fit MUS:Side, which holds 0 to 255.";
+        QTest::newRow("release date beyond 32 bits")
+            << "MUS:ReleaseDate" << "2147483648" << "@N30.9"
+            << "Line 2, Field_2: the number 2147483648 does not fit MUS:ReleaseDate, which holds -2147483648 to "
+               "2147483647.";
+        QTest::newRow("huge time as text") << "MUS:Time" << "99999999999" << "@S1000"
+                                           << "Line 2, Field_2: the number 99999999999 does not fit MUS:Time, which "
+                                              "holds -2147483648 to 2147483647.";
+        QTest::newRow("byte 255 taken") << "MUS:TrackNumber" << "255" << "@N30.9" << QString();
+        QTest::newRow("largest release date taken") << "MUS:ReleaseDate" << "2147483647" << "@N30.9" << QString();
+    }
+    void numbersOutOfRange()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, value);
+        QFETCH(QString, picture);
+        QFETCH(QString, refusal);
+        Catalogue cat;
+        const QString path = cat.write(("Before,1\nBad," + value + "\nAfter,2\n").toUtf8());
+        DelimitedLines lines;
+        QVERIFY(lines.open(path));
+        QString first;
+        lines.next(first);
+        ImportPlan plan{importColumns(first, nullptr), {{"MUS:Title", 0}, {target, 1}}, false};
+        plan.columns[1].picture = picture;
+        SongImport run(cat.files, lines, plan);
+        QVERIFY(run.start());
+        while (run.tick()) {
+        }
+        QStringList titles;
+        for (const Record &song : cat.songs())
+            titles << song.get("MUS:Title").toString();
+        if (refusal.isEmpty()) {
+            QCOMPARE(run.outcome(), SongImport::Outcome::Done);
+            QCOMPARE(cat.songs()[1].get(target).toString(), value);
+            return;
+        }
+        QCOMPARE(run.outcome(), SongImport::Outcome::Refused);
+        QCOMPARE(run.errorText(), refusal);
+        QCOMPARE(titles, QStringList{"Before"});
+        QCOMPARE(run.added(), qint64(1));
     }
 
     void strippedHeader()

@@ -1,12 +1,15 @@
 // The exchange windows as a person uses them from Tools ▸ ASCII
 // (Comma-separated Values): choosing a file (an empty one refused), assigning
 // columns, a picture refused and one given, Next, the import running beside
-// the other windows; choosing fields for the export, their pictures and order,
-// and the file written.
+// the other windows, the imported songs joined to albums on Yes; choosing
+// fields for the export, their pictures and order, the file written, and a
+// target left as it was when the songs cannot all be read.
 #include "cataloguefill.h"
 #include "datafile.h"
 #include "exchangewindows.h"
 #include "fileset.h"
+#include "housekeepingwindows.h"
+#include "launchers.h"
 #include "mainframe.h"
 #include "record.h"
 #include "scriptedinteraction.h"
@@ -21,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace crx;
 using namespace crx::test;
@@ -55,6 +59,59 @@ struct Catalogue {
     FileSet files;
     ScriptedInteraction person;
 };
+
+// The housekeeping passes registered for one test: the import's question then offers them.
+struct Housekeeping {
+    Housekeeping() { registerMaintenanceWindows(); }
+    ~Housekeeping()
+    {
+        for (const char *name : {"BuildAlbums", "TestAlbumLinks", "SetSidesToOne", "PadFileNumbers", "CalculateAlbumTimes",
+                                 "ConvertDatesToYears", "FileManager", "DeleteAlbumsSelection"})
+            launchers().remove(QString::fromLatin1(name));
+    }
+};
+
+// "field|field|..." of every record of a file in the order of a key.
+QStringList records(FileSet &files, FileId id, const char *key, const QStringList &fields)
+{
+    QStringList out;
+    DataFile &file = files.use(id);
+    file.buffer().clear();
+    file.set(file.def().keyIndex(QLatin1String(key)));
+    while (file.next() == NoError) {
+        QStringList values;
+        for (const QString &f : fields)
+            values << file.buffer().get(f).toString();
+        out << values.join('|');
+    }
+    files.release(id);
+    return out;
+}
+
+// Damages a page of the songs' records halfway through the file, as a bad disk block would:
+// the records before it read, those on it do not.
+void damageSongsHalfway(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt *stmt = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db,
+                                "SELECT pageno, (SELECT page_size FROM pragma_page_size) FROM dbstat "
+                                "WHERE name = 'records' AND pagetype = 'leaf' ORDER BY pageno",
+                                -1, &stmt, nullptr),
+             SQLITE_OK);
+    std::vector<std::pair<qint64, qint64>> leaves;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        leaves.emplace_back(sqlite3_column_int64(stmt, 0), sqlite3_column_int64(stmt, 1));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    QVERIFY2(leaves.size() > 4, "enough songs for several pages");
+    const auto [page, size] = leaves[leaves.size() / 2];
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek((page - 1) * size));
+    file.write(QByteArray(int(size), '\xFF'));
+}
 
 void highlight(QTreeWidget *list, const QString &first)
 {
@@ -144,6 +201,107 @@ private Q_SLOTS:
         QTRY_VERIFY(!child<ImportDelimitedFile>(frame));
         QCOMPARE(cat.person.shown.last().title, QStringLiteral("Import Complete"));
         QCOMPARE(cat.titles(), (QStringList{"Beatles, The/Hey Jude", "Abba/Waterloo"}));
+    }
+
+    // Yes to the question at the end: the imported songs, numbered as they were added, are
+    // joined to albums made for them.
+    void importedSongsJoinedToAlbums()
+    {
+        Housekeeping housekeeping;
+        Catalogue cat;
+        DataFile &songs = cat.files.use(FileId::Cantorix);
+        songs.buffer().clear();
+        songs.buffer().set("MUS:ID", 7);
+        songs.buffer().set("MUS:AlbumID", 1);
+        songs.buffer().set("MUS:Title", "Typed In");
+        songs.add();
+        cat.files.release(FileId::Cantorix);
+        cat.person.paths.enqueue(cat.write("\"MUS:Title\",\"MUS:Artist\",\"MUS:Album\"\n"
+                                           "\"Waterloo\",\"Abba\",\"Waterloo\"\n"
+                                           "\"Honey Honey\",\"Abba\",\"Waterloo\"\n"
+                                           "\"Hey Jude\",\"Beatles, The\",\"Hey Jude\"\n",
+                                           "songs.csv"));
+        cat.person.answer({Yes});
+        cat.person.choices.enqueue(0); // Proceed
+        MainFrame frame(cat.files);
+        frame.show();
+        frame.action("&File/&Tools/ASCII (Comma-separated Values)", "&Import")->trigger();
+        auto *window = child<ImportDelimitedFile>(frame);
+        QVERIFY(window);
+        QTest::mouseClick(window->button("auto"), Qt::LeftButton);
+        QTest::mouseClick(window->findChild<QPushButton *>("ok"), Qt::LeftButton);
+        QTRY_VERIFY(!child<ImportDelimitedFile>(frame));
+        QCOMPARE(cat.person.shown[0].title, QStringLiteral("Import Complete"));
+        QCOMPARE(cat.person.shown[1].title, QStringLiteral("Housekeeping"));
+        QCOMPARE(records(cat.files, FileId::Album, "ALB:KeyAlbumID", {"ALB:AlbumID", "ALB:Artist", "ALB:Album"}),
+                 (QStringList{"1||Gold", "2|Abba|Waterloo", "3|Beatles, The|Hey Jude"}));
+        QCOMPARE(records(cat.files, FileId::Cantorix, "MUS:KeyID", {"MUS:ID", "MUS:AlbumID", "MUS:Title"}),
+                 (QStringList{"7|1|Typed In", "8|2|Waterloo", "9|2|Honey Honey", "10|3|Hey Jude"}));
+    }
+
+    // Songs an older import left without an identifier are numbered and joined too, whether the
+    // pass starts from the menu or from the offer at start-up.
+    void songsWithoutIdentifierJoinedToAlbums()
+    {
+        Housekeeping housekeeping;
+        Catalogue cat;
+        DataFile &songs = cat.files.use(FileId::Cantorix);
+        for (const auto &[id, title] : {std::pair{3, "Gold"}, std::pair{0, "Arrival"}, std::pair{0, "Arrival"}}) {
+            songs.buffer().clear();
+            songs.buffer().set("MUS:ID", id);
+            songs.buffer().set("MUS:Artist", "Abba");
+            songs.buffer().set("MUS:Album", title);
+            songs.add();
+        }
+        cat.files.release(FileId::Cantorix);
+        cat.person.choices.enqueue(0); // Proceed
+        MainFrame frame(cat.files);
+        frame.show();
+        frame.action("&File/&Tools/Database", "&Create Album Database from Song Database")->trigger();
+        QCOMPARE(records(cat.files, FileId::Cantorix, "MUS:KeyID", {"MUS:ID", "MUS:AlbumID", "MUS:Album"}),
+                 (QStringList{"3|2|Gold", "4|3|Arrival", "5|3|Arrival"}));
+        QCOMPARE(records(cat.files, FileId::Album, "ALB:KeyAlbumID", {"ALB:AlbumID", "ALB:Artist", "ALB:Album"}),
+                 (QStringList{"1||Gold", "2|Abba|Gold", "3|Abba|Arrival"}));
+    }
+
+    // A song that cannot be read part-way through: the target keeps what it held, and the
+    // person is told the export failed rather than that it completed.
+    void anExportThatCannotReadEveryRecord()
+    {
+        Catalogue cat;
+        DataFile &songs = cat.files.use(FileId::Cantorix);
+        songs.stream();
+        for (int n = 1; n <= 2000; ++n) {
+            songs.buffer().clear();
+            songs.buffer().set("MUS:ID", n);
+            songs.buffer().set("MUS:Artist", QStringLiteral("Artist %1").arg(n, 4, 10, QChar('0')));
+            songs.buffer().set("MUS:Title", QStringLiteral("A title long enough to fill the pages %1").arg(n));
+            QCOMPARE(songs.add(), int(NoError));
+        }
+        songs.flush();
+        const QString songFile = songs.path();
+        cat.files.release(FileId::Cantorix);
+        damageSongsHalfway(songFile);
+        const QString target = cat.write("\"the export of last week\"\n", "out.csv");
+        MainFrame frame(cat.files);
+        frame.show();
+        frame.action("&File/&Tools/ASCII (Comma-separated Values)", "&Export")->trigger();
+        auto *window = child<ExportSongsDelimited>(frame);
+        QVERIFY(window);
+        window->allFields()->setCurrentRow(1);
+        window->allFields()->item(1)->setSelected(true);
+        QTest::mouseClick(window->button("add"), Qt::LeftButton);
+        QCOMPARE(window->exportFields()->count(), 1);
+        cat.person.paths.enqueue(target);
+        QTest::mouseClick(window->findChild<QPushButton *>("ok"), Qt::LeftButton);
+        QTRY_VERIFY(!child<ExportSongsDelimited>(frame));
+        QFile out(target);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(), QByteArray("\"the export of last week\"\n"));
+        QCOMPARE(cat.person.shown.last().title, QStringLiteral("Export Failed"));
+        QCOMPARE(cat.person.shown.last().text,
+                 QStringLiteral("The export stopped at a record that could not be read.  %1 was left as it was.").arg(target));
+        QCOMPARE(QDir(cat.dir.path()).entryList({".export-*"}, QDir::Files | QDir::Hidden), QStringList{});
     }
 
     void exportThroughTheWindow()

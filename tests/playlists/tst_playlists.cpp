@@ -1,7 +1,8 @@
 // Playlists: the chart marker, the entries' numbering and moves as one
 // transaction each, the generator's draws, and the windows as a person uses
 // them through the frame's "&Play Lists": songs dropped in, Add after the
-// highlighted entry, Chart, and the list's popup.
+// highlighted entry, Chart, the list's popup, and imported songs dropped in
+// (one without an identifier refused).
 #include "chart.h"
 #include "datafile.h"
 #include "fileset.h"
@@ -14,6 +15,7 @@
 #include "scriptedinteraction.h"
 #include "selectfilenumber.h"
 #include "settings.h"
+#include "songimport.h"
 #include "tracklist.h"
 #include "windowsteps.h"
 
@@ -453,6 +455,44 @@ private Q_SLOTS:
         cat.files.release(FileId::PlaylistDetails);
         QCOMPARE(cat.files.use(FileId::PlaylistMaster).records(), qint64(0));
         cat.files.release(FileId::PlaylistMaster);
+    }
+
+    // A song imported from a comma-separated file is numbered as it is added, so it can be
+    // dropped in; one an older import left without an identifier is refused with a message.
+    void importedSongsDropped()
+    {
+        Catalogue cat;
+        cat.addSong(4, "Typed In");
+        cat.addSong(0, "Imported Long Ago");
+        QFile csv(cat.dir.filePath("in.csv"));
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("\"Imported Today\"\n");
+        csv.close();
+        DelimitedLines lines;
+        QVERIFY(lines.open(csv.fileName()));
+        QString first;
+        lines.next(first);
+        SongImport import(cat.files, lines, ImportPlan{importColumns(first, nullptr), {{"MUS:Title", 0}}, false});
+        QVERIFY(import.start());
+        while (import.tick()) {
+        }
+        QCOMPARE(import.outcome(), SongImport::Outcome::Done);
+
+        BrowsePlayLists list(cat.files);
+        QVERIFY(list.start());
+        QTimer::singleShot(0, [&] {
+            UpdatePlaylist *form = openPlaylistForm();
+            QVERIFY(form);
+            typeInto(*form, "PLD:PlaylistDescription", "Imports");
+            dropOn(*form->entryList(), "5,0");
+            QCOMPARE(columnTexts(*form->entryList(), 2), QStringList{"Imported Today"});
+            QCOMPARE(cat.person.shown.size(), 1);
+            QCOMPARE(cat.person.shown[0].title, QStringLiteral("Song Not Added"));
+            QVERIFY(cat.person.shown[0].text.startsWith("This song has no identifier yet"));
+            QTest::mouseClick(form->okButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(list.button("insert"), Qt::LeftButton);
+        QCOMPARE(cat.entries(1), QStringList{"1 5"});
     }
 
     // "Generate Play List" from the list's popup: a category not in the list is refused.

@@ -1,10 +1,14 @@
 // The preferences and the setup wizard as a person uses them through the
 // frame's File > Setup (F10): the wizard until it has been finished once, its
-// steps and what Finish stores, the date format list and its questions, Cancel
-// undoing every change, and what OK writes.
+// steps and what Finish stores, the date format list and its questions, the
+// dates of songs and albums turned into years on Yes, Cancel undoing every
+// change, and what OK writes.
 #include "cataloguefill.h"
+#include "datafile.h"
 #include "fileset.h"
+#include "housekeepingwindows.h"
 #include "mainframe.h"
+#include "picture.h"
 #include "preferences.h"
 #include "prefswindows.h"
 #include "profile.h"
@@ -59,7 +63,11 @@ class TestPrefsWindows : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { registerPrefsWindows(); }
+    void initTestCase()
+    {
+        registerPrefsWindows();
+        registerMaintenanceWindows();
+    }
 
     void dateFormatTable()
     {
@@ -151,6 +159,69 @@ private Q_SLOTS:
         QCOMPARE(titles, messages);
         QCOMPARE(cat.stored("DateFormat"), after);
         QCOMPARE(settings().dateFormat, after);
+    }
+
+    // Yes to the Year Only question turns every full date into its year, in the songs (those
+    // without an identifier too) and the albums, from either window.
+    void yearOnlyConvertsTheDates_data()
+    {
+        QTest::addColumn<bool>("wizard");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::newRow("Preferences") << false << QList<int>{int(OK), int(Yes)};
+        QTest::newRow("Setup Wizard") << true << QList<int>{int(Yes)};
+    }
+    void yearOnlyConvertsTheDates()
+    {
+        QFETCH(bool, wizard);
+        QFETCH(QList<int>, answers);
+        Catalogue cat(!wizard);
+        writeProfile(cat.preferences(), "Settings", "DateFormat", "d2");
+        DataFile &songs = cat.files.use(FileId::Cantorix);
+        for (const auto &[id, date] : {std::pair{1, dayNumber(1998, 3, 14)}, std::pair{0, dayNumber(1975, 6, 1)},
+                                       std::pair{2, qint64(1960)}}) {
+            songs.buffer().clear();
+            songs.buffer().set("MUS:ID", id);
+            songs.buffer().set("MUS:ReleaseDate", date);
+            QCOMPARE(songs.add(), int(NoError));
+        }
+        cat.files.release(FileId::Cantorix);
+        DataFile &albums = cat.files.use(FileId::Album);
+        albums.buffer().set("ALB:AlbumID", 1);
+        QCOMPARE(albums.get(albums.def().keyIndex("ALB:KeyAlbumID")), int(NoError));
+        albums.buffer().set("ALB:ReleaseDate", dayNumber(1980, 1, 2));
+        QCOMPARE(albums.put(), int(NoError));
+        cat.files.release(FileId::Album);
+        for (int button : answers)
+            cat.person.answers.enqueue(Button(button));
+
+        MainFrame frame(cat.files);
+        frame.show();
+        pressF10(frame, [wizard](QWidget *modal) {
+            if (wizard) {
+                click(modal, "next");
+                modal->findChild<QComboBox *>("dateFormat")->setCurrentText("Year Only");
+                for (int step = 2; step < 5; ++step)
+                    click(modal, "next");
+                click(modal, "finish");
+            } else {
+                modal->findChild<QComboBox *>("dateFormat")->setCurrentText("Year Only");
+                click(modal, "ok");
+            }
+        });
+        QCOMPARE(cat.person.shown.last().title, QStringLiteral("Basic Format Changed"));
+        QCOMPARE(cat.stored("DateFormat"), QStringLiteral("n4b"));
+        QStringList dates;
+        DataFile &after = cat.files.use(FileId::Cantorix);
+        after.setToStart(-1);
+        while (after.next() == NoError)
+            dates << after.buffer().get("MUS:ReleaseDate").toString();
+        cat.files.release(FileId::Cantorix);
+        QCOMPARE(dates, (QStringList{"1998", "1975", "1960"}));
+        DataFile &album = cat.files.use(FileId::Album);
+        album.buffer().set("ALB:AlbumID", 1);
+        QCOMPARE(album.get(album.def().keyIndex("ALB:KeyAlbumID")), int(NoError));
+        QCOMPARE(album.buffer().get("ALB:ReleaseDate").toLongLong(), 1980);
+        cat.files.release(FileId::Album);
     }
 
     void okWritesAndCancelUndoes()
