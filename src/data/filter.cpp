@@ -3,6 +3,13 @@
 namespace crx {
 namespace {
 
+// Each level of nesting (a parenthesis, NOT, a minus sign, UPPER) is a level of the SQL that
+// SQLite parses on a stack of its own, which overflows at about 45 levels of NOT or minus: past
+// this limit the expression is refused here, with its position, before SQLite sees it.
+constexpr int MaxNesting = 20;
+// Each value is a parameter of the statement, and SQLite takes at most 32766 of them.
+constexpr std::size_t MaxValues = 10000;
+
 struct Token {
     enum Kind { End, Name, Number, Text, Op, LParen, RParen } kind = End;
     QString text;
@@ -104,7 +111,7 @@ private:
         } else {
             static const char *ops[] = {"<>", "<=", ">=", "=", "<", ">", "-"};
             for (const char *op : ops)
-                if (src_.mid(i_).startsWith(QLatin1String(op))) {
+                if (QStringView(src_).mid(i_).startsWith(QLatin1String(op))) {
                     tok_.kind = Token::Op;
                     tok_.text = QLatin1String(op);
                     i_ += tok_.text.size();
@@ -119,33 +126,62 @@ private:
 
     QString param(const QVariant &value)
     {
+        if (params_.size() == MaxValues)
+            error(QStringLiteral("the expression holds more than %1 values").arg(MaxValues));
         params_.push_back(value);
         return QStringLiteral("?");
     }
 
-    QString orExpr()
+    // One more level of nesting, given back when it goes; false (after the error) past the limit.
+    class Nested
     {
-        QString sql = andExpr();
-        while (error_.isEmpty() && isKeyword("OR")) {
-            advance();
-            sql = "(" + sql + " OR " + andExpr() + ")";
+    public:
+        explicit Nested(Parser &parser) : parser_(parser)
+        {
+            if (++parser_.depth_ > MaxNesting)
+                parser_.error(QStringLiteral("the expression nests deeper than %1 levels of parentheses, NOT, "
+                                             "minus signs and UPPER")
+                                  .arg(MaxNesting));
         }
-        return sql;
+        ~Nested() { --parser_.depth_; }
+        Nested(const Nested &) = delete;
+        Nested &operator=(const Nested &) = delete;
+        bool ok() const { return parser_.depth_ <= MaxNesting; }
+
+    private:
+        Parser &parser_;
+    };
+
+    // A chain of one operator as a balanced tree: its SQL nests log2(n) levels deep however long
+    // the chain, where a chain grouped from the left would nest n levels.
+    static QString joined(const QStringList &parts, qsizetype from, qsizetype to, const QString &op)
+    {
+        if (to - from == 1)
+            return parts[from];
+        const qsizetype middle = from + (to - from) / 2;
+        return "(" + joined(parts, from, middle, op) + " " + op + " " + joined(parts, middle, to, op) + ")";
     }
 
-    QString andExpr()
+    template<typename Next>
+    QString chain(const char *keyword, Next next)
     {
-        QString sql = notExpr();
-        while (error_.isEmpty() && isKeyword("AND")) {
+        QStringList parts{(this->*next)()};
+        while (error_.isEmpty() && isKeyword(keyword)) {
             advance();
-            sql = "(" + sql + " AND " + notExpr() + ")";
+            parts << (this->*next)();
         }
-        return sql;
+        return joined(parts, 0, parts.size(), QLatin1String(keyword));
     }
+
+    QString orExpr() { return chain("OR", &Parser::andExpr); }
+    QString andExpr() { return chain("AND", &Parser::notExpr); }
 
     QString notExpr()
     {
         if (isKeyword("NOT")) {
+            const Nested nested(*this);
+            if (!nested.ok())
+                return {};
             advance();
             return "(NOT " + notExpr() + ")";
         }
@@ -221,6 +257,9 @@ private:
             return out;
         }
         case Token::LParen: {
+            const Nested nested(*this);
+            if (!nested.ok())
+                return out;
             advance();
             out.sql = orExpr();
             if (tok_.kind != Token::RParen)
@@ -231,6 +270,9 @@ private:
         }
         case Token::Op:
             if (tok_.text == "-") {
+                const Nested nested(*this);
+                if (!nested.ok())
+                    return out;
                 advance();
                 const Operand inner = operand();
                 out.sql = "(-" + inner.sql + ")";
@@ -240,6 +282,9 @@ private:
         case Token::Name: {
             const QString name = tok_.text;
             if (name.compare("UPPER", Qt::CaseInsensitive) == 0) {
+                const Nested nested(*this);
+                if (!nested.ok())
+                    return out;
                 advance();
                 if (tok_.kind != Token::LParen) {
                     error("UPPER must be followed by (");
@@ -297,6 +342,7 @@ private:
     const ColumnResolver &columns_;
     QHash<QString, QVariant> bound_;
     qsizetype i_ = 0;
+    int depth_ = 0;
     Token tok_;
     QString error_;
     std::vector<QVariant> params_;

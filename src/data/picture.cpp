@@ -11,6 +11,14 @@ namespace {
 
 const QDate dayZero(1800, 12, 28); // day 4 is 1 January 1801
 
+// A number picture is laid out character by character: these bound what a picture from a
+// settings file or an import may ask for (no column or report field is wider, and a double
+// holds no more than 17 significant digits).
+constexpr int MaxNumberWidth = 255;
+constexpr int MaxDecimals = 30;
+// 2^63: the whole numbers a stored value can hold lie below it and from its negative on.
+constexpr double WholeLimit = 9223372036854775808.0;
+
 const char *const monthNames[] = {"January", "February", "March", "April", "May", "June", "July",
                                   "August", "September", "October", "November", "December"};
 
@@ -45,9 +53,13 @@ QString formatNumber(const Picture &p, const QVariant &value)
     QString digits;
     if (p.decimals > 0) {
         digits = QString::number(std::fabs(number), 'f', p.decimals);
+    } else if (value.typeId() == QMetaType::Double) {
+        // Rounded as a double: a value beyond the whole numbers keeps its digits.
+        digits = QString::number(std::fabs(std::round(number)), 'f', 0);
     } else {
-        const qlonglong whole = value.typeId() == QMetaType::Double ? qlonglong(std::llround(number)) : value.toLongLong();
-        digits = QString::number(whole < 0 ? -whole : whole);
+        // The magnitude unsigned: the most negative whole number has no positive twin.
+        const qlonglong whole = value.toLongLong();
+        digits = QString::number(whole < 0 ? 0 - qulonglong(whole) : qulonglong(whole));
     }
     const QString minus = number < 0 ? QStringLiteral("-") : QString();
     QString text = minus + digits;
@@ -123,13 +135,21 @@ QVariant readNumber(const Picture &p, const QString &text, bool *ok)
     if (t.isEmpty())
         return p.decimals > 0 ? QVariant(0.0) : QVariant(qlonglong(0));
     bool valid = false;
+    // A whole number is read as one: a double would round its last digits.
+    if (const qlonglong whole = t.toLongLong(&valid); valid)
+        return p.decimals > 0 ? QVariant(double(whole)) : QVariant(whole);
     const double number = t.toDouble(&valid);
     *ok = valid && std::isfinite(number);
     if (!*ok)
         return p.decimals > 0 ? QVariant(0.0) : QVariant(qlonglong(0));
     if (p.decimals > 0)
         return number;
-    return qlonglong(std::llround(number));
+    const double rounded = std::round(number);
+    if (rounded < -WholeLimit || rounded >= WholeLimit) {
+        *ok = false;
+        return QVariant(qlonglong(0));
+    }
+    return qlonglong(rounded);
 }
 
 QVariant readDate(const Picture &p, const QString &text, bool *ok)
@@ -253,12 +273,16 @@ Picture parsePicture(const QString &picture)
             p.kind = Picture::Text;
     } else if (kind == 'n') {
         const auto m = number.match(rest);
-        if (m.hasMatch()) {
+        bool widthOk = false;
+        bool decimalsOk = true;
+        const int width = m.hasMatch() ? m.captured(2).toInt(&widthOk) : 0;
+        const int decimals = m.capturedLength(3) > 0 ? m.captured(3).toInt(&decimalsOk) : 0;
+        if (widthOk && decimalsOk && width <= MaxNumberWidth && decimals <= MaxDecimals) {
             p.kind = Picture::Number;
             p.sign = m.captured(1).contains('-');
             p.pad = m.captured(1).contains('_');
-            p.width = m.captured(2).toInt();
-            p.decimals = m.captured(3).toInt();
+            p.width = width;
+            p.decimals = decimals;
         }
     } else if (kind == 'd' || kind == 't') {
         const auto m = ordinal.match(rest);

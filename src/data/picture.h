@@ -7,7 +7,8 @@
 //                  leaves room; "_" after the n pads with blanks to the width
 //                  and never groups; ".9" gives nine decimal places; a
 //                  closing "b" shows zero as blanks. A number too wide for its
-//                  picture shows as "#" characters.
+//                  picture shows as "#" characters. A width above 255 or
+//                  more than 30 decimal places is no picture.
 //   @d1 .. @d18    dates (day numbers, day 4 being 1 January 1801):
 //                  d1 10/31/59, d2 10/31/1959, d3 OCT 31,1959,
 //                  d4 October 31, 1959, d5 31/10/59, d6 31/10/1959,
@@ -44,7 +45,7 @@ QString formatValue(const QString &picture, const QVariant &value);
 QString formatValue(const Picture &picture, const QVariant &value);
 
 // The stored value of a typed or imported text; ok is false when the text does not fit the picture
-// (the value is then empty text or 0).
+// (the value is then empty text or 0), as for a whole number beyond what a stored value holds.
 QVariant readValue(const QString &picture, const QString &text, bool *ok = nullptr);
 
 // The picture a date entry or date column takes under the DateFormat setting: date pictures

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QtTest>
+#include <limits>
 
 using namespace crx;
 
@@ -22,6 +23,8 @@ private Q_SLOTS:
     void readingAcceptsWhatPeopleType();
     void textThatDoesNotFitIsRefused_data();
     void textThatDoesNotFitIsRefused();
+    void picturesWithinBounds_data();
+    void picturesWithinBounds();
     void systemDatesFollowTheLocale();
     void dateFormatSettingReplacesDatePictures_data();
     void dateFormatSettingReplacesDatePictures();
@@ -69,6 +72,10 @@ void TestPictures::bothWays_data()
     QTest::newRow("T1") << "@t1" << QVariant(qlonglong((17 * 3600 + 30 * 60) * 100 + 1)) << "17:30";
     QTest::newRow("T5") << "@t5" << QVariant(qlonglong((17 * 3600 + 30 * 60 + 9) * 100 + 1)) << "173009";
     QTest::newRow("T6") << "@t6" << QVariant(qlonglong((17 * 3600 + 30 * 60 + 9) * 100 + 1)) << "5:30:09PM";
+    QTest::newRow("the most negative whole number") << "@n-30" << QVariant(std::numeric_limits<qlonglong>::min())
+                                                   << "-9,223,372,036,854,775,808";
+    QTest::newRow("the largest whole number") << "@n_19" << QVariant(std::numeric_limits<qlonglong>::max())
+                                              << "9223372036854775807";
 }
 
 void TestPictures::bothWays()
@@ -129,6 +136,8 @@ void TestPictures::textThatDoesNotFitIsRefused_data()
     QTest::newRow("wrong length") << "@d12" << "1959103";
     QTest::newRow("minutes past 59") << "@T4" << "0:75:00";
     QTest::newRow("not a time") << "@T4" << "later";
+    QTest::newRow("beyond the whole numbers") << "@n-30" << "9,223,372,036,854,775,808";
+    QTest::newRow("far below the whole numbers") << "@n-30" << "-1e300";
 }
 
 void TestPictures::textThatDoesNotFitIsRefused()
@@ -139,6 +148,28 @@ void TestPictures::textThatDoesNotFitIsRefused()
     const QVariant value = readValue(picture, text, &ok);
     QVERIFY(!ok);
     QCOMPARE(value.toLongLong(), 0LL);
+}
+
+// A number picture asks for so many characters of each value: beyond its bounds it is no
+// picture, and a value passes through it as it is (without a gigabyte of zeros).
+void TestPictures::picturesWithinBounds_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the widest") << "@n_255" << QVariant(7LL) << QString(254, ' ') + '7';
+    QTest::newRow("too wide") << "@n_256" << QVariant(7LL) << "7";
+    QTest::newRow("the most decimals") << "@n-3.30" << QVariant(0.5) << "0.5" + QString(29, '0');
+    QTest::newRow("a huge count of decimals") << "@n-3.00710649451" << QVariant(0.5) << "0.5";
+    QTest::newRow("decimals beyond a whole number") << "@n3.99999999999" << QVariant(0.5) << "0.5";
+    QTest::newRow("a width beyond a whole number") << "@n_99999999999" << QVariant(7LL) << "7";
+}
+
+void TestPictures::picturesWithinBounds()
+{
+    QFETCH(QString, picture);
+    QFETCH(QVariant, value);
+    QTEST(formatValue(picture, value), "text");
 }
 
 void TestPictures::systemDatesFollowTheLocale()

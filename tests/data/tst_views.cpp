@@ -18,6 +18,8 @@ private Q_SLOTS:
     void badFiltersFailToOpen_data();
     void badFiltersFailToOpen();
     void filterTextNeverReachesTheSql();
+    void filtersWithinSqliteLimits_data();
+    void filtersWithinSqliteLimits();
     void rangeLimitsTheKey();
     void joinReadsTheParentToo();
     void viewReadsBackwards();
@@ -117,6 +119,76 @@ void TestViews::badFiltersFailToOpen()
     QCOMPARE(lastResult().text, "Invalid Filter Expression: " + reason);
     QVERIFY(!view.isOpen());
     QCOMPARE(view.next(), int(FileNotOpen));
+}
+
+namespace {
+
+// Each of levels nests in the one before; the innermost holds core.
+QString nested(const QStringList &opens, int levels, const QString &core)
+{
+    QString open, close;
+    for (int i = 0; i < levels; ++i) {
+        const QString &o = opens[i % opens.size()];
+        open += o;
+        if (o.endsWith('('))
+            close += ')';
+    }
+    return open + core + close;
+}
+
+QString repeated(const QString &term, const QString &op, int count)
+{
+    return QStringList(count, term).join(op);
+}
+
+} // namespace
+
+// SQLite parses each level of nesting on a stack that overflows at about 45 levels of NOT or
+// minus, and takes a limited number of parameters: a filter it would refuse is refused when
+// it is compiled, with its reason, and one within the limits runs in SQLite itself.
+void TestViews::filtersWithinSqliteLimits_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("reason");
+    const QString tooDeep =
+        QStringLiteral("the expression nests deeper than 20 levels of parentheses, NOT, minus signs and UPPER at position %1");
+    QTest::newRow("20 parentheses") << nested({"("}, 20, "MUS:ID") << "";
+    QTest::newRow("21 parentheses") << nested({"("}, 21, "MUS:ID") << tooDeep.arg(21);
+    QTest::newRow("10,000 parentheses") << nested({"("}, 10000, "MUS:ID") << tooDeep.arg(21);
+    QTest::newRow("20 minus signs") << nested({"-"}, 20, "MUS:ID") << "";
+    QTest::newRow("50 minus signs") << nested({"-"}, 50, "MUS:ID") << tooDeep.arg(21);
+    QTest::newRow("20 NOTs") << nested({"NOT "}, 20, "MUS:ID") << "";
+    QTest::newRow("21 NOTs") << nested({"NOT "}, 21, "MUS:ID") << tooDeep.arg(81);
+    QTest::newRow("20 UPPERs") << nested({"UPPER("}, 20, "MUS:Title") << "";
+    QTest::newRow("21 UPPERs") << nested({"UPPER("}, 21, "MUS:Title") << tooDeep.arg(121);
+    QTest::newRow("20 levels of everything") << nested({"NOT ", "(", "-", "UPPER(", "("}, 20, "MUS:Title") << "";
+    QTest::newRow("20 levels of everything with a comparison inside")
+        << nested({"NOT ", "(", "-", "UPPER(", "("}, 18, "MUS:Title = -(-MUS:ID)") << "";
+    QTest::newRow("20 levels of everything in a chain")
+        << "MUS:ID = 1 OR " + nested({"(", "MUS:ID = 2 AND NOT ", "-"}, 20, "MUS:ID") + " OR MUS:ID = 3" << "";
+    QTest::newRow("a chain of 3,000 ORs") << repeated("MUS:ID = 1", " OR ", 3000) << "";
+    QTest::newRow("10,000 values") << repeated("MUS:ID = 1", " OR ", 5000) + " OR " + repeated("MUS:ID = 1", " AND ", 5000) << "";
+    QTest::newRow("10,001 values") << repeated("MUS:ID = 1", " OR ", 10001)
+                                   << QStringLiteral("the expression holds more than 10000 values at position %1")
+                                          .arg(10000 * 14 + 10);
+}
+
+void TestViews::filtersWithinSqliteLimits()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, reason);
+    DataFile &songs = cat->file(FileId::Cantorix);
+    View view(songs);
+    view.setOrder(songs.def().keyIndex("SongsByArtist"));
+    view.setFilter(filter);
+    if (!reason.isEmpty()) {
+        QCOMPARE(view.open(), int(InvalidFilter));
+        QCOMPARE(view.filterError(), reason);
+        return;
+    }
+    QCOMPARE(view.open(), int(NoError));
+    const int first = view.next();
+    QVERIFY2(first == NoError || first == RecordNotAvailable, qPrintable(lastResult().text));
 }
 
 void TestViews::filterTextNeverReachesTheSql()
