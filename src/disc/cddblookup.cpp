@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 namespace crx {
 namespace {
@@ -36,12 +37,26 @@ QString withoutLeadingBlanks(QString text)
     return text.mid(i);
 }
 
-// The track number of a "TTITLE3=" or "EXTT3=" line (n + 1), or 0.
-int trackOf(const QString &line, int prefix)
+// The track of a "TTITLE3=" or "EXTT3=" line (n + 1), or 0 when n is not one of the disc's
+// discTracks tracks: the number comes from outside and would otherwise wrap in the song's
+// track number or overflow.
+int trackOf(const QString &line, qsizetype prefix, int discTracks)
 {
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals <= prefix)
+        return 0;
+    const QStringView digits = QStringView(line).mid(prefix, equals - prefix);
+    if (!std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
+        return 0;
     bool ok = false;
-    const int n = line.mid(prefix, line.indexOf(QLatin1Char('=')) - prefix).toInt(&ok);
-    return ok && n >= 0 ? n + 1 : 0;
+    const int n = digits.toInt(&ok);
+    return ok && n < discTracks ? n + 1 : 0;
+}
+
+// What a line names before its "=", for the message about lines left out.
+QString lineName(const QString &line)
+{
+    return line.left(qMin<qsizetype>(line.indexOf(QLatin1Char('=')), 20));
 }
 
 // The category named (letter case ignored): its id, or 0.
@@ -71,7 +86,8 @@ bool writeTrackTitles(FileSet &files, const Record &album, const CddbDisc &disc,
         ShowStandardMessage(34, QStringLiteral("Update"), def.label);
     qint64 nextId = 0;
     for (auto it = disc.tracks.begin(); ok && it != disc.tracks.end(); ++it) {
-        const auto &[track, found] = *it;
+        const int track = it->first;
+        const CddbTrack &found = it->second;
         Record &song = songs.buffer();
         const auto keyOnly = [&] {
             song.clear();
@@ -94,9 +110,9 @@ bool writeTrackTitles(FileSet &files, const Record &album, const CddbDisc &disc,
             for (const char *field : {"MUS:Artist", "MUS:Title", "MUS:Album"})
                 song.set(QLatin1String(field), ProperCase(song.get(QLatin1String(field)).toString()));
         }
+        // The record's notes take the place of those of an earlier look-up, never added to them.
         if (!found.notes.isEmpty())
-            song.set("MUS:Notes", QString(song.get("MUS:Notes").toString() + found.notes)
-                                      .replace(QLatin1String("\\n"), QLatin1String("\r\n")));
+            song.set("MUS:Notes", QString(found.notes).replace(QLatin1String("\\n"), QLatin1String("\r\n")));
         ok = (there ? songs.put() : songs.add()) == NoError;
     }
     if (ok && commitTransaction() != NoError)
@@ -137,7 +153,7 @@ QString ProperCase(const QString &text, int width)
     return out;
 }
 
-CddbDisc readCddbRecord(const QStringList &lines)
+CddbDisc readCddbRecord(const QStringList &lines, int discTracks)
 {
     CddbDisc disc;
     QString before;
@@ -166,9 +182,11 @@ CddbDisc readCddbRecord(const QStringList &lines)
             if (upper == QLatin1String("ERG") || upper == QLatin1String("PROMO ONLY"))
                 disc.artist = QStringLiteral("Various");
         } else if (line.startsWith(QLatin1String("TTITLE"))) {
-            const int track = trackOf(line, 6);
-            if (track == 0)
+            const int track = trackOf(line, 6, discTracks);
+            if (track == 0) {
+                disc.leftOut << lineName(line);
                 continue;
+            }
             sawTrack = true;
             CddbTrack &t = disc.tracks[track];
             const QString value = afterEquals(line);
@@ -191,10 +209,13 @@ CddbDisc readCddbRecord(const QStringList &lines)
         } else if (line.startsWith(QLatin1String("EXTD="))) {
             disc.notes += line.mid(5, NotesWidth);
         } else if (line.startsWith(QLatin1String("EXTT"))) {
-            if (const int track = trackOf(line, 4); track > 0)
+            if (const int track = trackOf(line, 4, discTracks); track > 0)
                 disc.tracks[track].notes += afterEquals(line);
+            else
+                disc.leftOut << lineName(line);
         }
     }
+    disc.leftOut.removeDuplicates();
     return disc;
 }
 
@@ -211,7 +232,6 @@ bool LookUpCddb(FileSet &files, ReadingProgress &progress)
     QFile::remove(dir.filePath(LogName));
     RunAndWait(QStringLiteral("DiscTalk"), files.directory());
 
-    album.set("ALB:Notes", QString());
     const QString current = files.file(FileId::Categories).buffer().get("CAT:Category").toString();
     const QString category = readProfile(profilePath(files.directory(), settingsfile::DiscTalk),
                                          QStringLiteral("CDDB"), QStringLiteral("Category"), current)
@@ -239,12 +259,15 @@ bool LookUpCddb(FileSet &files, ReadingProgress &progress)
         interaction().message(QStringLiteral("Error"), QStringLiteral("Next line:  ") + lastResult().text,
                               Icon::Exclamation, OK, OK);
 
-    const CddbDisc disc = readCddbRecord(lines);
+    const int discTracks = int(trackTable().size());
+    const CddbDisc disc = readCddbRecord(lines, discTracks);
     if (disc.titled) {
         album.set("ALB:Artist", disc.artist);
         album.set("ALB:Album", disc.album);
     }
-    album.set("ALB:Notes", disc.notes);
+    // The album's notes are the person's own until a record brings notes to take their place.
+    if (!disc.notes.isEmpty())
+        album.set("ALB:Notes", disc.notes);
     if (!disc.tracks.empty()) {
         album.set("ALB:Artist", ProperCase(album.get("ALB:Artist").toString()));
         album.set("ALB:Album", ProperCase(album.get("ALB:Album").toString()));
@@ -254,7 +277,16 @@ bool LookUpCddb(FileSet &files, ReadingProgress &progress)
     for (auto &[track, t] : named.tracks)
         if (t.titled && t.artist.isEmpty())
             t.artist = album.get("ALB:Artist").toString();
-    return writeTrackTitles(files, album, named, categoryId);
+    if (!writeTrackTitles(files, album, named, categoryId))
+        return false;
+    if (!disc.leftOut.isEmpty())
+        interaction().message(QStringLiteral("CDDB"),
+                              QStringLiteral("The disc has %1 tracks. These lines of the CDDB record name other "
+                                             "tracks and were left out: %2")
+                                  .arg(discTracks)
+                                  .arg(disc.leftOut.join(QStringLiteral(", "))),
+                              Icon::Exclamation, OK, OK);
+    return true;
 }
 
 } // namespace crx

@@ -33,12 +33,16 @@ struct CddbTrack {
 struct CddbDisc {
     bool titled = false;
     QString artist, album, notes;
-    std::map<int, CddbTrack> tracks; // by track number, from 1
+    std::map<int, CddbTrack> tracks; // by track number, from 1 to the disc's track count
+    QStringList leftOut; // "TTITLE7", "EXTT300": the lines naming a track the disc does not have
 };
-CddbDisc readCddbRecord(const QStringList &lines);
+// The record as it describes a disc of discTracks tracks (a disc has at most 99).
+CddbDisc readCddbRecord(const QStringList &lines, int discTracks = 99);
 
 // The look-up on the album in the file set's album buffer, at side globals().side; the
-// songs are written in one transaction. False when nothing was retrieved (after its message).
+// songs are written in one transaction. The album's and songs' notes are replaced by those the
+// record brings and kept when it brings none or nothing is retrieved. False when nothing was
+// retrieved (after its message).
 bool LookUpCddb(FileSet &files, ReadingProgress &progress);
 
 } // namespace crx

@@ -11,6 +11,11 @@ namespace crx {
 
 constexpr int FramesPerSecond = 75;
 constexpr int LeadInFrames = 150;
+// The last address a disc can have, 99:59:74 (absolute, as every position here): a table of
+// contents whose lead-out lies beyond it is none a drive gives. Past it the minutes no longer
+// fit the two digits of "mm:ss:ff", and far past it the playing seconds spill out of their 16
+// bits of the disc id into its checksum.
+constexpr qint32 MaxDiscFrames = (99 * 60 + 59) * FramesPerSecond + 74;
 
 struct Msf {
     int minutes = 0;

@@ -33,6 +33,11 @@ bool isCdAudio(const QByteArray &format)
 
 std::optional<FileAudio> audioOf(const QString &path, QString &error)
 {
+    // Opening a FIFO or a device would wait for a writer for ever, or read without end.
+    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+        error = QStringLiteral("%1 is not a regular file").arg(QDir::toNativeSeparators(path));
+        return std::nullopt;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
@@ -107,6 +112,10 @@ QString checkToc(const DiscToc &toc)
             return QStringLiteral("track %1 does not start after track %2").arg(i + 1).arg(i);
     if (toc.leadOut <= toc.starts.back())
         return QStringLiteral("the lead-out does not come after the last track");
+    if (toc.leadOut > MaxDiscFrames)
+        return QStringLiteral("the lead-out at frame %1 lies beyond 99:59:74 (frame %2), the end of the longest disc")
+            .arg(toc.leadOut)
+            .arg(MaxDiscFrames);
     return {};
 }
 
@@ -309,6 +318,11 @@ void VirtualDrive::refresh()
     QFile file(description_);
     if (!file.exists()) {
         state_ = DriveState::NoDisc;
+        return;
+    }
+    if (!QFileInfo(description_).isFile()) {
+        state_ = DriveState::NotReady;
+        reason_ = QStringLiteral("%1 is not a regular file").arg(QDir::toNativeSeparators(description_));
         return;
     }
     if (!file.open(QIODevice::ReadOnly)) {

@@ -12,10 +12,11 @@
 // last FILE (a WAV file or raw 2352-byte sectors), relative to the sheet.
 // The disc sounds as its cue sheet's files hold it (WAV files must hold CD
 // audio), silent where no file covers it and all through for a table of
-// contents. A missing or empty file is a drive without a disc; the setting
-// VirtualDiscDoor = "open" or a tray opened by command is an open door; a
-// description that cannot be read is a drive that is not ready, with the
-// reason in reason().
+// contents. A lead-out lies at 99:59:74 (frame 449999) at the latest, and
+// only regular files are read. A missing or empty file is a drive without a
+// disc; the setting VirtualDiscDoor = "open" or a tray opened by command is an
+// open door; a description that cannot be read is a drive that is not ready,
+// with the reason in reason().
 #pragma once
 
 #include "cddrive.h"

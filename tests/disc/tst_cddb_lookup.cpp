@@ -164,6 +164,47 @@ private Q_SLOTS:
         QCOMPARE(found, tracks);
     }
 
+    // Track numbers come from outside: only those of the disc's tracks count (at most 99), and
+    // the lines of the others are named. A number must neither wrap nor overflow.
+    void tracksOfTheDisc_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<int>("discTracks");
+        QTest::addColumn<QStringList>("tracks");
+        QTest::addColumn<QStringList>("leftOut");
+        QTest::newRow("a fourth title on a three-track disc")
+            << "DTITLE=A / B\nTTITLE0=one\nTTITLE3=four\nEXTT3=x\n" << 3 << QStringList{"one/|"}
+            << QStringList{"TTITLE3", "EXTT3"};
+        QTest::newRow("256 does not wrap onto track 1") << "TTITLE0=one\nTTITLE256=wrapped\n" << 3
+                                                        << QStringList{"one/|"} << QStringList{"TTITLE256"};
+        QTest::newRow("511 does not wrap onto track 0") << "TTITLE511=zero\nEXTT511=z\n" << 3 << QStringList{}
+                                                        << QStringList{"TTITLE511", "EXTT511"};
+        QTest::newRow("the largest int") << "TTITLE2147483647=big\nEXTT2147483647=b\n" << 99 << QStringList{}
+                                         << QStringList{"TTITLE2147483647", "EXTT2147483647"};
+        QTest::newRow("beyond any int") << "TTITLE99999999999=big\n" << 99 << QStringList{}
+                                        << QStringList{"TTITLE99999999999"};
+        QTest::newRow("signs and blanks are no track numbers") << "TTITLE+1=plus\nEXTT-1=minus\nTTITLE 1=blank\n"
+                                                                << 3 << QStringList{}
+                                                                << QStringList{"TTITLE+1", "EXTT-1", "TTITLE 1"};
+        QTest::newRow("no number, no equals sign") << "TTITLE=none\nTTITLE1\n" << 3 << QStringList{}
+                                                   << QStringList{"TTITLE", "TTITLE1"};
+        QTest::newRow("the 99th track of a full disc") << "TTITLE98=last\nTTITLE99=past\n" << 99
+                                                       << QStringList{"last/|"} << QStringList{"TTITLE99"};
+        QTest::newRow("a title over two lines named once") << "TTITLE5=a\nTTITLE5=b\n" << 3 << QStringList{}
+                                                           << QStringList{"TTITLE5"};
+    }
+    void tracksOfTheDisc()
+    {
+        QFETCH(QString, record);
+        QFETCH(int, discTracks);
+        const CddbDisc disc = readCddbRecord(record.split('\n'), discTracks);
+        QStringList found;
+        for (const auto &entry : disc.tracks)
+            found << trackText(disc, entry.first);
+        QTEST(found, "tracks");
+        QTEST(disc.leftOut, "leftOut");
+    }
+
     // The CDDB button on a new album: read, DiscTalk, titles, category and notes.
     void theCddbButton()
     {
@@ -195,9 +236,11 @@ private Q_SLOTS:
         QCOMPARE(cat.songs->records(), qint64(3));
     }
 
-    // Songs already on the album keep their place; a record with more tracks than the disc
-    // adds songs under new ids.
-    void songsFoundOrAdded()
+    // Songs already on the album keep their place. Lines naming tracks the disc does not have
+    // (a fourth title on a three-track disc, numbers that would wrap onto tracks 1 and 0 or
+    // overflow) add and change nothing and are named in one message. A second look-up
+    // replaces the notes of the first rather than adding them again.
+    void songsOfTheDiscOnly()
     {
         Catalogue cat;
         Record &song = cat.songs->buffer();
@@ -209,22 +252,48 @@ private Q_SLOTS:
         song.set("Title", "typed");
         song.set("Notes", "Mine: ");
         QCOMPARE(cat.songs->add(), int(NoError));
-        cat.discTalkFinds("DTITLE=Various / Hits\nTTITLE0=one / ann\nEXTT0=a\\nb\nTTITLE3=four - bob\n"
-                          "TTITLE4=five - carl\n",
+        cat.discTalkFinds("DTITLE=Various / Hits\nTTITLE0=one / ann\nEXTT0=a\\nb\nTTITLE2=three - bob\n"
+                          "TTITLE3=four - carl\nEXTT3=x\nTTITLE256=wrapped\nTTITLE511=zero\nTTITLE2147483647=big\n",
                           "pop");
         Record &album = cat.albums->buffer();
         album.clear();
         album.set("AlbumID", 5);
         ReadingCdWindow progress;
+        const QStringList songs{"1 Ann/One|a\r\nb", "2 /Track 2|", "3 Bob/Three|"};
+        const QString leftOut = QStringLiteral("The disc has 3 tracks. These lines of the CDDB record name other "
+                                               "tracks and were left out: TTITLE3, EXTT3, TTITLE256, TTITLE511, "
+                                               "TTITLE2147483647");
+        for (int lookUp = 1; lookUp <= 2; ++lookUp) {
+            QVERIFY(LookUpCddb(cat.files, progress));
+            QCOMPARE(cat.songList(), songs);
+            QCOMPARE(cat.songs->records(), qint64(3));
+            QCOMPARE(album.get("ALB:CategoryID").toInt(), 1);
+            QCOMPARE(cat.person.shown.size(), lookUp);
+            QCOMPARE(cat.person.shown.last().text, leftOut);
+        }
+    }
+
+    // The album's notes are the person's own until a record brings notes: a record without
+    // them keeps them, one with them replaces them.
+    void albumNotes_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QString>("notes");
+        QTest::newRow("a record without notes") << QByteArray("DTITLE=A / B\nTTITLE0=x\n") << "typed by hand";
+        QTest::newRow("a record with notes") << QByteArray("DTITLE=A / B\nEXTD=Live\nTTITLE0=x\n") << "Live";
+    }
+    void albumNotes()
+    {
+        QFETCH(QByteArray, record);
+        Catalogue cat;
+        cat.discTalkFinds(record);
+        Record &album = cat.albums->buffer();
+        album.clear();
+        album.set("AlbumID", 5);
+        album.set("Notes", "typed by hand");
+        ReadingCdWindow progress;
         QVERIFY(LookUpCddb(cat.files, progress));
-        QCOMPARE(cat.songList(), (QStringList{"1 Ann/One|Mine:a\r\nb", "2 /Track 2|", "3 /Track 3|",
-                                              "4 Bob/Four|", "5 Carl/Five|"}));
-        QCOMPARE(album.get("ALB:CategoryID").toInt(), 1);
-        cat.songs->buffer().clear();
-        cat.songs->buffer().set("ID", 43);
-        QCOMPARE(cat.songs->get(cat.songs->def().keyIndex("KeyID")), int(NoError));
-        QCOMPARE(cat.songs->buffer().get("TrackNumber").toInt(), 4); // the next id after the disc's songs
-        QCOMPARE(cat.songs->buffer().get("CategoryID").toInt(), 1);
+        QTEST(album.get("ALB:Notes").toString(), "notes");
     }
 
     // The whole way: the virtual disc, the CDDB button, DiscTalk itself asking a CDDB server on
@@ -314,7 +383,7 @@ private Q_SLOTS:
         if (!starts)
             QCOMPARE(cat.person.shown.first().text, QStringLiteral("EXE, Batch File or PIF File Not Found:DiscTalk"));
         QCOMPARE(album.get("ALB:Artist").toString(), QString());
-        QCOMPARE(album.get("ALB:Notes").toString(), QString());
+        QCOMPARE(album.get("ALB:Notes").toString(), QStringLiteral("kept until now"));
         QCOMPARE(cat.songList().size(), 3); // the read's own "Track n" songs
     }
 };

@@ -45,6 +45,9 @@ private Q_SLOTS:
         // A hidden first track start (182 frames, 2 s) and a start at 266 s (digit sum 14).
         QTest::newRow("first track not at the lead-in") << QList<int>{182, 20000} << 40000 << "10021302" << 53100
                                                         << qint64(533);
+        // The lead-out at the last address a disc can have: 5999 s less the 2 s lead-in still fit.
+        QTest::newRow("the longest disc") << QList<int>{150} << int(MaxDiscFrames) << "02176d01" << 599700
+                                          << qint64(5999);
     }
     void discId()
     {

@@ -11,10 +11,13 @@
 #include "scriptedsound.h"
 #include "virtualdisc.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace crx;
 using namespace crx::test;
@@ -91,6 +94,23 @@ private Q_SLOTS:
                 text += QStringLiteral("TRACK %1 %2\n").arg(t).arg(150 + t * 1000);
             return text + QStringLiteral("LEADOUT 200000\n");
         }() << QList<int>{} << 0 << "line 100: expected TRACK 100";
+        QTest::newRow("the longest disc") << "TRACK 1 150\nTRACK 2 440000\nLEADOUT 449999\n"
+                                          << QList<int>{150, 440000} << 449999 << "";
+        QTest::newRow("a lead-out past 99:59:74") << "TRACK 1 150\nLEADOUT 450000\n" << QList<int>{} << 0
+                                                  << "the lead-out at frame 450000 lies beyond 99:59:74";
+        QTest::newRow("a cue sheet's lead-out past any disc")
+            << "FILE \"missing.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nREM LEADOUT 2147483647\n"
+            << QList<int>{} << 0 << "the lead-out at frame 2147483647 lies beyond 99:59:74";
+        // Opening a FIFO would wait for a writer for ever.
+        QTest::newRow("a FIFO as the file") << "FILE \"fifo.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
+                                            << QList<int>{} << 0
+                                            << "line 1: " + dir.filePath("fifo.wav") + " is not a regular file";
+        QTest::newRow("a folder as the file") << "FILE \"folder\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
+                                              << QList<int>{} << 0
+                                              << "line 1: " + dir.filePath("folder") + " is not a regular file";
+        QTest::newRow("a FIFO behind a lead-out stays silent")
+            << "FILE \"fifo.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nREM LEADOUT 9000\n" << QList<int>{150}
+            << 9000 << "";
     }
     void descriptions()
     {
@@ -101,6 +121,7 @@ private Q_SLOTS:
         QByteArray dat = cdWav(QByteArray(2352 * 10, '\0'));
         qToLittleEndian<quint32>(48000, dat.data() + 24); // a DAT recording's rate
         writeFile(dir.filePath("dat.wav"), dat);
+        makeFifoAndFolder();
         const ParsedDisc disc = parseDiscDescription(text, dir.path());
         if (error.isEmpty()) {
             QCOMPARE(disc.error, QString());
@@ -152,6 +173,23 @@ private Q_SLOTS:
         QVERIFY2(drive.audio()->read(frame, 2, samples, error), qPrintable(error));
         QCOMPARE(samples.size(), 2 * 2352);
         QTEST(frameOf(samples, 0), "heard");
+    }
+
+    // A description that is not a regular file is a drive that is not ready, and says why.
+    void descriptionsThatAreNoFiles_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::newRow("a FIFO") << "fifo.wav";
+        QTest::newRow("a folder") << "folder";
+    }
+    void descriptionsThatAreNoFiles()
+    {
+        QFETCH(QString, description);
+        makeFifoAndFolder();
+        VirtualDrive drive(description, dir.path());
+        drive.refresh();
+        QCOMPARE(drive.state(), DriveState::NotReady);
+        QCOMPARE(drive.reason(), QDir::toNativeSeparators(dir.filePath(description)) + " is not a regular file");
     }
 
     void driveStates()
@@ -401,6 +439,13 @@ private Q_SLOTS:
     }
 
 private:
+    void makeFifoAndFolder()
+    {
+        if (!QFileInfo::exists(dir.filePath("fifo.wav")))
+            QCOMPARE(mkfifo(QFile::encodeName(dir.filePath("fifo.wav")).constData(), 0600), 0);
+        QVERIFY(QDir(dir.path()).mkpath("folder"));
+    }
+
     QTemporaryDir dir;
 };
 

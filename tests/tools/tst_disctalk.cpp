@@ -75,8 +75,21 @@ private Q_SLOTS:
             << QByteArray("211 Found inexact matches\r\nrock 18026003 ABBA / Gold\r\n.\r\n") << read << true << -1 << 1
             << "before" << "";
         QTest::newRow("the person chooses none")
-            << QByteArray("210 Found exact matches\r\nrock 18026003 ABBA / Gold\r\n.\r\n") << read << false << -1 << 1
-            << "before" << "";
+            << QByteArray("210 Found exact matches\r\nrock 18026003 ABBA / Gold\r\nmisc 18026003 Other\r\n.\r\n")
+            << read << false << -1 << 1 << "before" << "";
+        QTest::newRow("one match is taken without asking")
+            << QByteArray("200 rock 18026003 ABBA / Gold\r\n") << read << false << -1 << 0 << "rock" << "";
+        QTest::newRow("one exact match in a list is taken without asking")
+            << QByteArray("210 Found exact matches\r\nrock 18026003 ABBA / Gold\r\n.\r\n") << read << false << -1
+            << 0 << "rock" << "";
+        QTest::newRow("a record without its DISCID")
+            << QByteArray("200 rock 18026003 ABBA / Gold\r\n")
+            << QByteArray("210 rock 18026003\r\nDTITLE=ABBA / Gold\r\nTTITLE0=SOS\r\n.\r\n") << true << -1 << 2
+            << "before" << "not a disc record: it has no DISCID line";
+        QTest::newRow("a record without its DTITLE")
+            << QByteArray("200 rock 18026003 ABBA / Gold\r\n")
+            << QByteArray("210 rock 18026003\r\nDISCID=18026003\r\nTTITLE0=SOS\r\n.\r\n") << true << -1 << 2
+            << "before" << "not a disc record: it has no DTITLE line";
         QTest::newRow("no match") << QByteArray("202 No match found\r\n") << read << true << -1 << 1 << "before" << "";
         QTest::newRow("server error") << QByteArray("500 Command syntax error\r\n") << read << true << -1 << 2
                                       << "before" << "says: 500 Command syntax error";
@@ -114,6 +127,8 @@ private Q_SLOTS:
         QTEST(status, "status");
         QTEST(crx::readProfile(ini, "CDDB", "Category"), "category");
         QCOMPARE(QFile::exists(dir->filePath("CDDB_LOG.TXT")), status == 0);
+        if (status == 0 && choice < 0)
+            QCOMPARE(asker.offered.size(), 0);
         if (told.isEmpty())
             QCOMPARE(asker.told, QStringList());
         else
@@ -129,16 +144,67 @@ private Q_SLOTS:
         }
     }
 
-    // A reply in Windows-1252 is read as such and written in UTF-8.
-    void aWindows1252Reply()
+    // Each line of a reply is read as UTF-8, or as Windows-1252 when it is not UTF-8, and
+    // written in UTF-8.
+    void decoding_data()
     {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QString>("log");
+        QTest::newRow("Windows-1252") << QByteArray("DISCID=18026003\r\nDTITLE=Bj\xf6rk / Post \x96 Live\r\n")
+                                      << QStringLiteral("DISCID=18026003\nDTITLE=Bj\u00f6rk / Post \u2013 Live\n");
+        QTest::newRow("one Windows-1252 line among UTF-8 ones")
+            << QByteArray("DISCID=18026003\r\nDTITLE=Bj\xc3\xb6rk / Post\r\nTTITLE0=Caf\xe9\r\n"
+                          "TTITLE1=H\xc3\xa4gar\r\n")
+            << QStringLiteral("DISCID=18026003\nDTITLE=Bj\u00f6rk / Post\nTTITLE0=Caf\u00e9\nTTITLE1=H\u00e4gar\n");
+    }
+    void decoding()
+    {
+        QFETCH(QByteArray, record);
         server->replies = {{"query", "200 misc 18026003 Bj\xf6rk / Post\r\n"},
-                           {"read", "210 misc 18026003\r\nDTITLE=Bj\xf6rk / Post \x96 Live\r\n.\r\n"}};
+                           {"read", "210 misc 18026003\r\n" + record + ".\r\n"}};
         ScriptedAsker asker;
         QCOMPARE(disctalk::run(dir->path(), asker), 0);
         QFile log(dir->filePath("CDDB_LOG.TXT"));
         QVERIFY(log.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(log.readAll()), QStringLiteral("DTITLE=Bj\u00f6rk / Post \u2013 Live\n"));
+        QTEST(QString::fromUtf8(log.readAll()), "log");
+    }
+
+    // A number setting outside its bounds is told and its default used: the look-up goes on.
+    void settingsOutOfBounds_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a timeout that would overflow")
+            << "Timeout" << "3000000" << "Timeout=3000000 in DISCTALK.INI is not a number from 1 to 600: 20 is used instead.";
+        QTest::newRow("no timeout") << "Timeout" << "0"
+                                    << "Timeout=0 in DISCTALK.INI is not a number from 1 to 600: 20 is used instead.";
+        QTest::newRow("a timeout in words") << "Timeout" << "soon"
+                                            << "Timeout=soon in DISCTALK.INI is not a number from 1 to 600: 20 is used "
+                                               "instead.";
+    }
+    void settingsOutOfBounds()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        crx::writeProfile(ini, "Settings", key, value);
+        server->replies = {{"query", "200 rock 18026003 ABBA / Gold\r\n"},
+                           {"read", "210 rock 18026003\r\n" + Record + ".\r\n"}};
+        ScriptedAsker asker;
+        QCOMPARE(disctalk::run(dir->path(), asker), 0);
+        QFETCH(QString, told);
+        QCOMPARE(asker.told, QStringList{told});
+    }
+
+    // A port outside 1 to 65535 is refused the same way; the default port 80 is not the test
+    // server's, so only what the settings say is looked at.
+    void aPortOutOfBounds()
+    {
+        crx::writeProfile(ini, "Settings", "Port", "70000");
+        const disctalk::Settings s = disctalk::readSettings(dir->path());
+        QCOMPARE(s.port, 80);
+        QCOMPARE(s.refused,
+                 QStringList{"Port=70000 in DISCTALK.INI is not a number from 1 to 65535: 80 is used instead."});
     }
 
     void aServerThatDoesNotAnswer()
@@ -169,6 +235,43 @@ private Q_SLOTS:
         QFile::remove(dir->filePath("CDDB_LOG.TXT"));
         QCOMPARE(disctalk::run(dir->path(), asker), 1);
         QVERIFY(!QFile::exists(dir->filePath("CDDB_LOG.TXT")));
+    }
+
+    // What a local collection's file holds: a disc record is taken (one category without
+    // asking, also when the person is asked otherwise); any other bytes are refused.
+    void localRecords_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a disc record") << Record << 0 << "";
+        QTest::newRow("random bytes") << QByteArray("\x8f\x02\xd1Zq\x00\xff\x13\n\x7f\xc3(") << 2
+                                      << "is not a disc record: it has no DISCID line";
+        QTest::newRow("a title without its disc") << QByteArray("DTITLE=ABBA / Gold\n") << 2
+                                                  << "is not a disc record: it has no DISCID line";
+        QTest::newRow("a disc without its title") << QByteArray("# xmcd\nDISCID=18026003\n") << 2
+                                                  << "is not a disc record: it has no DTITLE line";
+    }
+    void localRecords()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, told);
+        QDir(dir->path()).mkpath("xmcd/rock");
+        QFile record(dir->filePath("xmcd/rock/18026003"));
+        QVERIFY(record.open(QIODevice::WriteOnly));
+        record.write(file);
+        record.close();
+        crx::writeProfile(ini, "Settings", "LocalCddb", "xmcd");
+        crx::writeProfile(ini, "Default", "AutomaticMode", "N");
+        ScriptedAsker asker;
+        QTEST(disctalk::run(dir->path(), asker), "status");
+        QCOMPARE(asker.offered.size(), 0);
+        QVERIFY(server->commands.isEmpty());
+        if (told.isEmpty())
+            QCOMPARE(asker.told, QStringList());
+        else
+            QVERIFY2(asker.told.size() == 1 && asker.told[0].contains(told), qPrintable(asker.told.join('|')));
+        QCOMPARE(QFile::exists(dir->filePath("CDDB_LOG.TXT")), told.isEmpty());
     }
 
     void noQueryLine()

@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <optional>
 
 namespace disctalk {
@@ -21,6 +22,15 @@ const QString Log = QStringLiteral("CDDB_LOG.TXT");
 constexpr int LineLimit = 1024;
 constexpr qint64 ReplyLimit = 1 << 20;
 constexpr const char *Version = "2.07";
+
+// The number settings and their bounds: a value outside them is refused and the default kept,
+// so that no setting reaches the network layer as a port that is none or a timeout that wraps.
+struct NumberSetting {
+    const char *key;
+    int lowest, highest;
+};
+constexpr NumberSetting PortSetting{"Port", 1, 65535};
+constexpr NumberSetting TimeoutSetting{"Timeout", 1, 600}; // seconds
 
 // The characters 0x80-0x9F of Windows-1252; the rest is Latin-1.
 const char16_t windows1252[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -102,10 +112,39 @@ QList<Match> localMatches(const Settings &s, const QString &discId)
     return out;
 }
 
+// A disc record names its disc and its title; anything else (a file of other bytes in the local
+// collection, other text from a server) is none. What it lacks, or empty.
+QString lackOf(const QStringList &record)
+{
+    for (const char *key : {"DISCID=", "DTITLE="})
+        if (std::none_of(record.begin(), record.end(),
+                         [key](const QString &line) { return line.startsWith(QLatin1String(key)); }))
+            return QStringLiteral("it has no %1 line").arg(QLatin1String(key).chopped(1));
+    return {};
+}
+
+QString decodeLine(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    QString out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        out += b >= 0x80 && b < 0xA0 ? QChar(windows1252[b - 0x80]) : QChar(b);
+    }
+    return out;
+}
+
 std::optional<int> choose(const QList<Match> &matches, bool exact, const Settings &s, Asker &asker)
 {
     if (matches.isEmpty())
         return std::nullopt;
+    // A single exact match is the disc: there is nothing to choose.
+    if (exact && matches.size() == 1)
+        return 0;
     if (s.automatic)
         return exact ? std::optional<int>(0) : std::nullopt;
     const int chosen = asker.choose(matches);
@@ -121,10 +160,23 @@ Settings readSettings(const QString &directory)
         return crx::readProfile(ini, QLatin1String(section), QLatin1String(key), fallback);
     };
     Settings s;
+    const auto number = [&](const NumberSetting &setting, int fallback) {
+        const QString text = read("Settings", setting.key).trimmed();
+        bool ok = false;
+        const qlonglong value = text.toLongLong(&ok);
+        if (text.isEmpty() || (ok && value >= setting.lowest && value <= setting.highest))
+            return text.isEmpty() ? fallback : int(value);
+        s.refused << QStringLiteral("%1=%2 in %3 is not a number from %4 to %5: %6 is used instead.")
+                         .arg(QLatin1String(setting.key), text.left(20), Ini)
+                         .arg(setting.lowest)
+                         .arg(setting.highest)
+                         .arg(fallback);
+        return fallback;
+    };
     s.queryLine = read("CDDB", "CDDB");
     s.automatic = read("Default", "AutomaticMode").startsWith(QLatin1Char('Y'), Qt::CaseInsensitive);
     s.server = read("Settings", "Server", s.server);
-    s.port = read("Settings", "Port", QString::number(s.port)).toInt();
+    s.port = number(PortSetting, s.port);
     s.path = read("Settings", "Path", s.path);
     const QString email = read("Settings", "EmailAddress");
     QString user = email.section(QLatin1Char('@'), 0, 0);
@@ -134,23 +186,18 @@ Settings readSettings(const QString &directory)
     s.localCddb = read("Settings", "LocalCddb");
     if (!s.localCddb.isEmpty())
         s.localCddb = QDir(directory).absoluteFilePath(s.localCddb);
-    s.timeoutSeconds = qMax(1, read("Settings", "Timeout", QString::number(s.timeoutSeconds)).toInt());
+    s.timeoutSeconds = number(TimeoutSetting, s.timeoutSeconds);
     return s;
 }
 
 QString decodeReply(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    QString out;
-    out.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        out += b >= 0x80 && b < 0xA0 ? QChar(windows1252[b - 0x80]) : QChar(b);
-    }
-    return out;
+    // Line by line: one stray byte must not turn the valid UTF-8 of the other lines into
+    // Windows-1252.
+    QStringList lines;
+    for (const QByteArray &line : bytes.split('\n'))
+        lines << decodeLine(line);
+    return lines.join(QLatin1Char('\n'));
 }
 
 Reply parseReply(const QByteArray &bytes)
@@ -189,6 +236,8 @@ Reply parseReply(const QByteArray &bytes)
 int run(const QString &directory, Asker &asker)
 {
     const Settings s = readSettings(directory);
+    for (const QString &refused : s.refused)
+        asker.tell(refused);
     const QStringList query = s.queryLine.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (query.size() < 3) {
         asker.tell(QStringLiteral("There is no CDDB query line of a disc in %1.").arg(Ini));
@@ -210,6 +259,10 @@ int run(const QString &directory, Asker &asker)
                                        + "\n.\n");
         if (!r.error.isEmpty()) {
             asker.tell(QStringLiteral("%1: %2").arg(file.fileName(), r.error));
+            return 2;
+        }
+        if (const QString lack = lackOf(r.body); !lack.isEmpty()) {
+            asker.tell(QStringLiteral("%1 is not a disc record: %2.").arg(file.fileName(), lack));
             return 2;
         }
         found = Found{r.body, m.category};
@@ -251,6 +304,8 @@ int run(const QString &directory, Asker &asker)
         if (problem.isEmpty() && (read.first.section(QLatin1Char(' '), 1, 1) != m.category
                                   || read.first.section(QLatin1Char(' '), 2, 2) != m.discId))
             problem = QStringLiteral("the record sent is not the disc asked for: ") + read.first;
+        if (const QString lack = lackOf(read.body); problem.isEmpty() && !lack.isEmpty())
+            problem = QStringLiteral("the record sent is not a disc record: ") + lack;
         if (!problem.isEmpty()) {
             asker.tell(QStringLiteral("The CDDB server %1 gave no usable record: %2").arg(s.server, problem));
             return 2;

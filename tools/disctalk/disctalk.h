@@ -5,7 +5,9 @@
 // "Settings" of DISCTALK.INI: Server (gnudb.gnudb.org; empty for none), Port
 // (80), Path (/~cddb/cddb.cgi), User (the user part of EmailAddress, or the
 // login name), LocalCddb (a directory searched first) and Timeout (seconds,
-// 20). A reply that is not what the protocol says leaves everything as it was.
+// 20; from 1 to 600). A reply that is not what the protocol says, or a record
+// without its DISCID and DTITLE lines, leaves everything as it was; a single
+// exact match is taken without asking.
 #pragma once
 
 #include <QList>
@@ -23,6 +25,7 @@ struct Settings {
     QString user;
     QString localCddb;
     int timeoutSeconds = 20;
+    QStringList refused; // what was wrong with a setting, and what is used instead
 };
 Settings readSettings(const QString &directory);
 
@@ -40,7 +43,7 @@ public:
     virtual void tell(const QString &error) = 0;
 };
 
-// Text of a reply: UTF-8, or Windows-1252 when it is not valid UTF-8.
+// Text of a reply, each line UTF-8, or Windows-1252 when that line is not valid UTF-8.
 QString decodeReply(const QByteArray &bytes);
 
 // A server's reply, checked: its status line and (for a code with 1 in the middle) its lines

@@ -23,7 +23,10 @@ public:
             items << QStringLiteral("%1 (%2, %3)").arg(m.title, m.category, m.discId);
         bool ok = false;
         const QString chosen = QInputDialog::getItem(nullptr, QStringLiteral("DiscTalk"),
-                                                     QStringLiteral("Several discs match. Which one is it?"), items,
+                                                     matches.size() == 1
+                                                         ? QStringLiteral("A disc that is close matches. Is it this one?")
+                                                         : QStringLiteral("Several discs match. Which one is it?"),
+                                                     items,
                                                      0, false, &ok);
         return ok ? int(items.indexOf(chosen)) : -1;
     }
