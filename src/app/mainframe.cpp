@@ -11,6 +11,7 @@
 #include "standardmessages.h"
 #include "startscreen.h"
 #include "widgetplacement.h"
+#include "windowwait.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,6 +29,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace crx {
 namespace {
@@ -55,6 +58,15 @@ MainFrame::MainFrame(FileSet &files, QWidget *parent)
     setObjectName(QStringLiteral("Main"));
     setCentralWidget(workspace_);
     resize(1000, 700);
+    exitWhenWaitsEnd_.setInterval(100);
+    connect(&exitWhenWaitsEnd_, &QTimer::timeout, this, [this] {
+        if (!WindowWait::anyWaits() && !QApplication::activeModalWidget()) {
+            exitWhenWaitsEnd_.stop();
+            close();
+        } else {
+            WindowWait::cancelInnermost();
+        }
+    });
     open();
 }
 
@@ -373,8 +385,27 @@ void MainFrame::sessionEnding()
 
 void MainFrame::closeEvent(QCloseEvent *event)
 {
-    workspace_->closeAllSubWindows();
-    if (!workspace_->subWindowList().isEmpty()) {
+    // A window that waits (or whose message is open) goes on with its records once the wait
+    // ends, inside the loop that waits: nothing it uses may go before. The other windows
+    // close now, the waits that can be are cancelled one by one, the innermost first, and the
+    // frame closes once every wait and message has ended.
+    const auto waitsRemain = [this] {
+        const auto open = workspace_->subWindowList();
+        return !open.isEmpty()
+               && std::all_of(open.begin(), open.end(), [](QMdiSubWindow *child) { return WindowWait::waits(child); });
+    };
+    if (!QApplication::activeModalWidget())
+        workspace_->closeAllSubWindows();
+    if (QApplication::activeModalWidget() || waitsRemain()) {
+        event->ignore();
+        WindowWait::cancelInnermost();
+        statusBar()->showMessage(QStringLiteral("Cantorix Pro closes when the windows that wait have finished."));
+        exitWhenWaitsEnd_.start();
+        return;
+    }
+    const auto open = workspace_->subWindowList();
+    exitWhenWaitsEnd_.stop();
+    if (!open.isEmpty()) {
         event->ignore(); // a child window refused to close
         return;
     }
@@ -393,7 +424,29 @@ void MainFrame::releaseFiles()
         return;
     holdsFiles_ = false;
     for (FileId id : frameFiles)
-        files_.release(id);
+        if (!letGo_.count(id))
+            files_.release(id);
+    letGo_.clear();
+}
+
+bool MainFrame::holds(FileId id) const
+{
+    return holdsFiles_ && std::find(std::begin(frameFiles), std::end(frameFiles), id) != std::end(frameFiles)
+           && !letGo_.count(id);
+}
+
+void MainFrame::letGo(FileId id)
+{
+    if (!holds(id))
+        return;
+    letGo_.insert(id);
+    files_.release(id);
+}
+
+void MainFrame::holdAgain(FileId id)
+{
+    if (letGo_.erase(id))
+        files_.use(id);
 }
 
 } // namespace crx

@@ -9,9 +9,13 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QTimer>
 #include <QPointer>
 
+#include "schema.h"
 #include "startscreen.h"
+
+#include <set>
 
 class QLabel;
 class QMdiArea;
@@ -49,6 +53,13 @@ public:
     // Opens the help page of the active window (or of the frame).
     void showHelp();
 
+    // Whether the frame itself holds this file open now.
+    bool holds(FileId id) const;
+    // Lets go of the frame's own hold on a file for an action that needs the file to itself
+    // (the file manager's), and takes it again after.
+    void letGo(FileId id);
+    void holdAgain(FileId id);
+
 public Q_SLOTS:
     // The session is ending: close down as if the person had closed the frame.
     void sessionEnding();
@@ -77,6 +88,8 @@ private:
     std::vector<std::pair<QAction *, QString>> toolbarActions_;
     QMetaObject::Connection logOff_;
     bool holdsFiles_ = false;
+    std::set<FileId> letGo_; // held files the frame has let go of for a while
+    QTimer exitWhenWaitsEnd_; // an Exit asked for while windows wait, retried as they end
 };
 
 } // namespace crx

@@ -5,6 +5,7 @@
 #include "fileset.h"
 #include "interaction.h"
 #include "listformat.h"
+#include "mainframe.h"
 #include "pagebuttons.h"
 #include "placement.h"
 #include "profile.h"
@@ -179,17 +180,27 @@ void FileManager::showCount(QTreeWidgetItem &entry, DataFile &file)
     entry.setText(Records, QString::number(file.records()));
 }
 
-bool FileManager::openAlone(QTreeWidgetItem &, FileId id, DataFile &file)
+bool FileManager::openAlone(FileId id, DataFile &file, bool build)
 {
     if (!QFileInfo::exists(file.path()))
         return false; // a missing file is passed over
+    // The frame keeps some files open for the whole run; its own hold is no other window's.
+    auto *frame = qobject_cast<MainFrame *>(window());
+    const int others = files_.useCount(id) - (frame && frame->holds(id) ? 1 : 0);
     QString reason;
-    if (files_.useCount(id) > 0)
+    if (others > 0) {
         reason = QStringLiteral("the file is open in another window");
-    else if (file.open() != NoError)
-        reason = lastResult().text;
+    } else {
+        if (frame)
+            frame->letGo(id);
+        const int code = file.open();
+        if (code != NoError && !(build && code == KeysMustBeRebuilt))
+            reason = lastResult().text;
+    }
     if (reason.isEmpty())
         return true;
+    if (frame)
+        frame->holdAgain(id);
     interaction().message(QStringLiteral("File Access Error"),
                           QStringLiteral("This option requires exclusive file access.|Please ensure no other users are in "
                                          "the system. |An error occured trying to open the file : Error ")
@@ -198,17 +209,22 @@ bool FileManager::openAlone(QTreeWidgetItem &, FileId id, DataFile &file)
     return false;
 }
 
-void FileManager::alone(const std::function<int(DataFile &file)> &work, const QString &failure)
+void FileManager::alone(const std::function<int(DataFile &file)> &work, const QString &failure, bool build)
 {
-    run([this, &work, &failure](QTreeWidgetItem &entry, FileId id) {
+    run([this, &work, &failure, build](QTreeWidgetItem &entry, FileId id) {
         DataFile &file = files_.file(id);
-        if (!openAlone(entry, id, file))
+        if (!openAlone(id, file, build))
             return false;
         const bool done = work(file) == NoError;
         if (!done)
             interaction().message(QStringLiteral("File Access Error"), failure + lastResult().text, Icon::Exclamation, OK, OK);
-        showCount(entry, file);
-        file.close();
+        // A file whose keys were missing is opened only now that they are there.
+        if (file.isOpen() || file.open() == NoError) {
+            showCount(entry, file);
+            file.close();
+        }
+        if (auto *frame = qobject_cast<MainFrame *>(window()))
+            frame->holdAgain(id);
         return done;
     });
 }
@@ -216,7 +232,7 @@ void FileManager::alone(const std::function<int(DataFile &file)> &work, const QS
 void FileManager::build()
 {
     alone([](DataFile &file) { return file.rebuildKeys(); },
-          QStringLiteral("An error occured trying to build the keys : Error "));
+          QStringLiteral("An error occured trying to build the keys : Error "), true);
 }
 
 void FileManager::pack()

@@ -42,11 +42,13 @@ private:
     using Action = std::function<bool(QTreeWidgetItem &entry, FileId id)>;
     void run(const Action &action);
     void toggle(QTreeWidgetItem *entry);
-    // Opens the file alone for an action that needs it to itself; false after the error box.
-    bool openAlone(QTreeWidgetItem &entry, FileId id, DataFile &file);
+    // Opens the file alone for an action that needs it to itself, the frame letting go of its
+    // own hold; false after the error box. For a key build, a file whose keys must be rebuilt
+    // counts as opened (and stays closed: the build opens it itself).
+    bool openAlone(FileId id, DataFile &file, bool build);
     void showCount(QTreeWidgetItem &entry, DataFile &file);
     // Runs the work on each file opened alone, saying so when it fails.
-    void alone(const std::function<int(DataFile &file)> &work, const QString &failure);
+    void alone(const std::function<int(DataFile &file)> &work, const QString &failure, bool build = false);
 
     FileSet &files_;
     QTreeWidget *list_;

@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace crx;
 using namespace crx::test;
@@ -274,17 +275,28 @@ private Q_SLOTS:
         QVERIFY(errors >= 2);
         QVERIFY(cat.person.shown.isEmpty());
 
-        // Build on the albums the frame holds open: the box, then on with the categories.
+        // Build on the albums, which only the frame holds open, and the categories: both built.
         QTest::mouseClick(window->findChild<QPushButton *>("untagAll"), Qt::LeftButton);
         list->setCurrentItem(row("Categories"));
         QTest::keyClick(list, Qt::Key_Space);
-        list->setCurrentItem(list->findItems("Albums", Qt::MatchExactly, FileManager::Database).front());
+        QTreeWidgetItem *albums = list->findItems("Albums", Qt::MatchExactly, FileManager::Database).front();
+        albums->setText(FileManager::Records, QStringLiteral("?"));
+        list->setCurrentItem(albums);
         QTest::keyClick(list, Qt::Key_Space);
         QTest::mouseClick(window->findChild<QPushButton *>("build"), Qt::LeftButton);
+        QVERIFY(cat.person.shown.isEmpty());
+        QCOMPARE(albums->text(FileManager::Records), QStringLiteral("1"));
+        // With another window on the albums: the box, then on with the categories.
+        cat.files.use(FileId::Album);
+        row("Categories")->setText(FileManager::Records, QStringLiteral("?"));
+        QTest::mouseClick(window->findChild<QPushButton *>("build"), Qt::LeftButton);
+        cat.files.release(FileId::Album);
         QCOMPARE(cat.person.shown.size(), 1);
         QCOMPARE(cat.person.shown[0].title, QStringLiteral("File Access Error"));
         QVERIFY(cat.person.shown[0].text.startsWith("This option requires exclusive file access.|"));
+        QVERIFY(cat.person.shown[0].text.endsWith("the file is open in another window"));
         QCOMPARE(row("Categories")->text(FileManager::Records), QStringLiteral("2"));
+        cat.person.shown.clear();
 
         // Fix on the songs: the structure example, then crxfix without waiting.
         QTest::mouseClick(window->findChild<QPushButton *>("untagAll"), Qt::LeftButton);
@@ -297,6 +309,79 @@ private Q_SLOTS:
         QTest::mouseClick(window->findChild<QPushButton *>("done"), Qt::LeftButton);
         QTRY_VERIFY(!child<FileManager>(frame));
         QVERIFY(!readProfile(profilePath(cat.dir.path(), settingsfile::Positions), "FileManager", "SRCF?ListQueue").isEmpty());
+    }
+
+    // Build, Pack and Release on the files the frame keeps open, and a Build on a file whose
+    // key is missing: each done without a box, the frame holding its files again afterwards.
+    void fileManagerActions_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("file");
+        QTest::addColumn<QString>("records");
+        QTest::newRow("Build Songs") << "build" << int(FileId::Cantorix) << "2";
+        QTest::newRow("Pack Albums") << "pack" << int(FileId::Album) << "1";
+        QTest::newRow("Release Artists") << "release" << int(FileId::Artists) << "0";
+        QTest::newRow("Build Categories, a key missing") << "build" << int(FileId::Categories) << "2";
+    }
+    void fileManagerActions()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, file);
+        QFETCH(QString, records);
+        Catalogue cat;
+        addOneAlbum(cat.files);
+        addMediaFormats(cat.files, {"CD", "Vinyl"});
+        addCategories(cat.files, {{1, "Rock"}, {2, "Jazz"}});
+        cat.addSong(1, "A", "Hits");
+        cat.addSong(2, "B", "Hits");
+        MainFrame frame(cat.files);
+        frame.show();
+        const bool keyMissing = FileId(file) == FileId::Categories;
+        const QString damagedPath = cat.files.file(FileId::Categories).path();
+        const QString key = cat.files.file(FileId::Categories).def().keys.back().name;
+        const auto keyThere = [&] {
+            sqlite3 *db = nullptr;
+            sqlite3_open_v2(damagedPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+            sqlite3_stmt *stmt = nullptr;
+            sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?", -1, &stmt, nullptr);
+            sqlite3_bind_text(stmt, 1, key.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(stmt);
+            const bool there = sqlite3_column_int(stmt, 0) == 1;
+            sqlite3_finalize(stmt);
+            sqlite3_close(db);
+            return there;
+        };
+        frame.action("&File/&Tools/Database", "File &Manager")->trigger();
+        auto *window = child<FileManager>(frame);
+        QVERIFY(window);
+        if (keyMissing) {
+            // A key lost, as a crash during an earlier build leaves it: the file opens only to
+            // have its keys rebuilt.
+            sqlite3 *db = nullptr;
+            sqlite3_open(damagedPath.toUtf8().constData(), &db);
+            QCOMPARE(sqlite3_exec(db, ("DROP INDEX \"" + key + "\"").toUtf8().constData(), nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            sqlite3_close(db);
+            QVERIFY(!keyThere());
+        }
+        QTreeWidget *list = window->list();
+        QTreeWidgetItem *entry = nullptr;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->data(FileManager::Database, Qt::UserRole).toInt() == file)
+                entry = list->topLevelItem(i);
+        QVERIFY(entry);
+        list->setCurrentItem(entry);
+        QTest::mouseClick(window->findChild<QPushButton *>(button), Qt::LeftButton);
+        QVERIFY2(cat.person.shown.isEmpty(), qPrintable(cat.person.shown.value(0).text));
+        QCOMPARE(entry->text(FileManager::Records), records);
+        if (keyMissing)
+            QVERIFY(keyThere());
+        // The frame holds its files again, and the songs read as before.
+        for (FileId id : {FileId::Album, FileId::Artists, FileId::Media, FileId::Cantorix}) {
+            QVERIFY(frame.holds(id));
+            QCOMPARE(cat.files.useCount(id), 1);
+        }
+        QCOMPARE(cat.records(FileId::Cantorix, "MUS:KeyID", {"MUS:ID"}), (QStringList{"1", "2"}));
     }
 
     void buildFromTheMenuAsksFirst_data()
