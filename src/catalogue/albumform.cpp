@@ -21,6 +21,7 @@
 #include "songentry.h"
 #include "songform.h"
 #include "tracklist.h"
+#include "windowwait.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -300,6 +301,7 @@ void UpdateAlbum::buildOther(QWidget *page)
 void UpdateAlbum::readCompactDisc()
 {
     takeTyped();
+    const WindowWait wait(*this, QStringLiteral("the CD"));
     ReadingCdWindow progress(this);
     if (ReadCompactDisc(files_, ReadMode::Full, false, progress)) {
         const DiscId disc = ComputeDiscId(trackTable());
@@ -314,6 +316,7 @@ void UpdateAlbum::readCompactDisc()
 void UpdateAlbum::lookUpCddb()
 {
     takeTyped();
+    const WindowWait wait(*this, QStringLiteral("DiscTalk"));
     ReadingCdWindow progress(this);
     LookUpCddb(files_, progress);
     load();
@@ -323,6 +326,7 @@ void UpdateAlbum::lookUpCddb()
 void UpdateAlbum::readDiscIdentifier()
 {
     takeTyped();
+    const WindowWait wait(*this, QStringLiteral("the CD"));
     Record &album = session().file().buffer();
     const QString kept = album.get("ALB:CDIdentifier").toString();
     ReadingCdWindow progress(this);

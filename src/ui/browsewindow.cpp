@@ -13,6 +13,7 @@
 #include "standardmessages.h"
 #include "transaction.h"
 #include "widgetplacement.h"
+#include "windowwait.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -30,6 +31,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QWheelEvent>
+
+#include <optional>
 
 namespace crx {
 
@@ -611,14 +614,13 @@ void BrowseWindow::callForm(Request request)
     }
     formRequest() = request;
     std::unique_ptr<FormWindow> form = makeForm_(files_);
-    // A form that leaves the other windows usable has the list wait, disabled, until it closes.
-    QWidget &list = placedWidget(*this);
-    const bool waits = form->othersUsable();
-    if (waits)
-        list.setEnabled(false);
+    // A form that leaves the other windows usable has the list wait until it closes: the form
+    // works on the list's records and file set.
+    std::optional<WindowWait> wait;
+    if (form->othersUsable())
+        wait.emplace(*this, QStringLiteral("its form"), [form = static_cast<QDialog *>(form.get())] { form->reject(); });
     const Response answer = form->call();
-    if (waits)
-        list.setEnabled(true);
+    wait.reset();
     form.reset();
     const Navigation asked = formNavigation();
     // Insert and change locate on the record as saved; otherwise around where the list stood.

@@ -51,7 +51,7 @@ FormWindow::FormWindow(FileSet &files, FileId file, const QString &name, Titles 
     connect(help_, &QPushButton::clicked, this, [this] { openHelp(helpContext_.isEmpty() ? objectName() : helpContext_); });
     const QKeySequence dittoSequence(Qt::CTRL | (dittoKey == DittoKey::Grave ? Qt::Key_QuoteLeft : Qt::Key_Apostrophe));
     connect(new QShortcut(dittoSequence, this), &QShortcut::activated, this, &FormWindow::ditto);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    watches_ << connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         for (const Bound &b : fields_)
             if (b.entry == now)
                 lastEntry_ = b.entry;
@@ -72,7 +72,14 @@ QPushButton *FormWindow::addDittoButton(QRect place)
     return button;
 }
 
-FormWindow::~FormWindow() = default;
+FormWindow::~FormWindow()
+{
+    // Qt would break these connections only in ~QObject, after the controls and their rules
+    // have gone and ~QWidget has moved the focus: a focus change or an editing end in
+    // between would run them on a half-destroyed form.
+    for (const QMetaObject::Connection &watch : std::as_const(watches_))
+        disconnect(watch);
+}
 
 QLineEdit *FormWindow::addField(const QString &prompt, const QString &field, const QString &picture, QRect promptPlace,
                                 QRect entryPlace, Check check, QWidget *page)
@@ -362,9 +369,9 @@ void FormWindow::checkOnLeave(QWidget *entry, std::function<bool()> rules, QWidg
         leaving_ = false;
     };
     if (auto *edit = qobject_cast<QLineEdit *>(entry))
-        connect(edit, &QLineEdit::editingFinished, this, leave);
+        watches_ << connect(edit, &QLineEdit::editingFinished, this, leave);
     else if (auto *spin = qobject_cast<QAbstractSpinBox *>(entry))
-        connect(spin, &QAbstractSpinBox::editingFinished, this, leave);
+        watches_ << connect(spin, &QAbstractSpinBox::editingFinished, this, leave);
 }
 
 void FormWindow::showField(QWidget *control)

@@ -171,6 +171,7 @@ private:
     bool comparesRecord_ = false;
     QWidget *lastEntry_ = nullptr;
     QStringList dittoFields_;
+    QList<QMetaObject::Connection> watches_; // focus and leave checks, broken before the controls go
 };
 
 } // namespace crx

@@ -1,9 +1,15 @@
 #include "processwindow.h"
 
 #include "progresspage.h"
+#include "windowwait.h"
+
+#include <QMainWindow>
+#include <QPushButton>
 
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace crx {
 
@@ -49,6 +55,11 @@ Response ProcessWindow::run()
         page_->run([this] { return process_.tick(); }, [this] { return process_.percent(); },
                    [this] { process_.cancel(); });
     });
+    // The window that started the pass works on its records afterwards: it waits meanwhile.
+    std::optional<WindowWait> wait;
+    if (QWidget *caller = parentWidget(); caller && !qobject_cast<QMainWindow *>(WindowWait::windowOf(caller)))
+        wait.emplace(*caller, QStringLiteral("its pass"), [this] { page_->cancelButton()->click(); });
+    setEnabled(true); // a window of its own, not disabled with its caller
     exec();
     return process_.response();
 }

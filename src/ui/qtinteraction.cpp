@@ -1,8 +1,11 @@
 #include "qtinteraction.h"
 
+#include "windowwait.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QMainWindow>
 #include <QTimer>
 #include <QPointer>
 #include <QMdiSubWindow>
@@ -22,6 +25,7 @@
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace crx {
 namespace {
@@ -204,35 +208,37 @@ bool QtInteraction::startProgram(const QString &program, const QStringList &argu
 int QtInteraction::runAndWait(const QString &program, const QStringList &arguments,
                               const QString &workingDirectory)
 {
-    // The window in use: a dialog, or the window inside a child of the frame's workspace.
-    QPointer<QWidget> window = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-    while (window && !window->isWindow() && !qobject_cast<QMdiSubWindow *>(window->parentWidget()))
-        window = window->parentWidget();
-    if (window)
-        window->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::BusyCursor);
+    // The window in use (a dialog, or a child of the frame's workspace) waits for the program.
+    QWidget *inUse = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    const QPointer<QWidget> window = inUse ? WindowWait::windowOf(inUse) : nullptr;
     QProcess process;
+    std::optional<WindowWait> wait;
+    if (window && !qobject_cast<QMainWindow *>(window.data()))
+        wait.emplace(*window, QFileInfo(program).completeBaseName(), [&process] { process.terminate(); });
+    QApplication::setOverrideCursor(Qt::BusyCursor);
     process.setWorkingDirectory(workingDirectory);
     process.start(program, arguments);
     const bool started = process.waitForStarted();
     QApplication::restoreOverrideCursor();
     if (started) {
         // Asked once a second, as the window's timer would; an end seen sooner ends the wait.
-        QEventLoop wait;
+        QEventLoop waitForEnd;
         QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
+        QObject::connect(&poll, &QTimer::timeout, &waitForEnd, [&] {
             if (process.state() == QProcess::NotRunning)
-                wait.quit();
+                waitForEnd.quit();
         });
-        QObject::connect(&process, &QProcess::finished, &wait, &QEventLoop::quit);
+        QObject::connect(&process, &QProcess::finished, &waitForEnd, &QEventLoop::quit);
         poll.start(1000);
         if (process.state() != QProcess::NotRunning)
-            wait.exec();
+            waitForEnd.exec();
     }
-    if (window) {
-        window->setEnabled(true);
-        window->raise();
-        window->activateWindow();
+    if (wait) {
+        wait.reset();
+        if (window) {
+            window->raise();
+            window->activateWindow();
+        }
     }
     if (!started)
         return -1;

@@ -1,0 +1,164 @@
+#include "windowwait.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QStatusBar>
+
+#include <algorithm>
+#include <vector>
+
+namespace crx {
+
+namespace {
+
+// The waits now running, and the filter that keeps the person's input and closes away from
+// their windows while there are any.
+class Waits : public QObject
+{
+public:
+    std::vector<WindowWait *> running;
+    std::vector<std::pair<QPointer<QWidget>, QString>> windows; // each waiting window once, with what it waits for
+
+    void begin(QWidget *window, const QString &what)
+    {
+        if (windows.empty())
+            qApp->installEventFilter(this);
+        windows.emplace_back(window, what);
+    }
+
+    void end(QWidget *window)
+    {
+        const auto it = std::find_if(windows.begin(), windows.end(), [window](const auto &w) { return w.first == window; });
+        if (it != windows.end())
+            windows.erase(it);
+        if (windows.empty())
+            qApp->removeEventFilter(this);
+    }
+
+    // The waiting window `receiver` belongs to, if any: the walk stops at the first window, so
+    // a dialog the waiting window opened (a message, a progress window) stays usable.
+    const std::pair<QPointer<QWidget>, QString> *holding(const QObject *receiver) const
+    {
+        while (receiver && !receiver->isWidgetType())
+            receiver = receiver->parent();
+        for (auto *w = static_cast<const QWidget *>(receiver); w; w = w->parentWidget()) {
+            for (const auto &waiting : windows)
+                if (waiting.first.data() == w)
+                    return &waiting;
+            if (w->isWindow())
+                break;
+        }
+        return nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+            return holding(receiver) != nullptr;
+        case QEvent::Close:
+            if (const auto *waiting = holding(receiver)) {
+                event->ignore();
+                refused(*waiting);
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    static void refused(const std::pair<QPointer<QWidget>, QString> &waiting)
+    {
+        QWidget *window = waiting.first;
+        const QString title = window->windowTitle().isEmpty() && qobject_cast<QMdiSubWindow *>(window)
+                                  ? static_cast<QMdiSubWindow *>(window)->widget()->windowTitle()
+                                  : window->windowTitle();
+        const QString text = QStringLiteral("\"%1\" is waiting for %2 and cannot close until it ends.").arg(title, waiting.second);
+        auto *frame = qobject_cast<QMainWindow *>(window->window());
+        if (!frame)
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if ((frame = qobject_cast<QMainWindow *>(top)))
+                    break;
+        if (frame)
+            frame->statusBar()->showMessage(text, 5000);
+        QApplication::beep();
+    }
+};
+
+Waits &allWaits()
+{
+    static Waits all;
+    return all;
+}
+
+} // namespace
+
+QWidget *WindowWait::windowOf(QWidget *inside)
+{
+    for (QWidget *w = inside; w; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<QMdiSubWindow *>(w))
+            return w;
+    return nullptr;
+}
+
+WindowWait::WindowWait(QWidget &inside, QString what, std::function<void()> cancel)
+    : window_(windowOf(&inside)), what_(std::move(what)), cancel_(std::move(cancel))
+{
+    // It shows disabled, its close box too, as it takes no input.
+    wasEnabled_ = window_->isEnabled();
+    window_->setEnabled(false);
+    allWaits().running.push_back(this);
+    allWaits().begin(window_, what_);
+}
+
+WindowWait::~WindowWait()
+{
+    auto &running = allWaits().running;
+    running.erase(std::find(running.begin(), running.end(), this));
+    allWaits().end(window_);
+    if (window_ && wasEnabled_ && !waits(window_))
+        window_->setEnabled(true);
+}
+
+bool WindowWait::waits(const QWidget *widget)
+{
+    return widget && allWaits().holding(widget) != nullptr;
+}
+
+bool WindowWait::anyWaits()
+{
+    return !allWaits().running.empty();
+}
+
+void WindowWait::cancelInnermost()
+{
+    // The innermost first: an outer wait goes on only once the inner one has ended, and each
+    // is asked once.
+    auto &running = allWaits().running;
+    if (running.empty())
+        return;
+    WindowWait *innermost = running.back();
+    if (innermost->cancel_ && !innermost->cancelled_) {
+        innermost->cancelled_ = true;
+        innermost->cancel_();
+    }
+}
+
+} // namespace crx
