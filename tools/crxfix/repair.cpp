@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QUtf8StringView>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -72,19 +73,50 @@ struct SqliteView {
 };
 
 // The rows a query gives, when it runs to its end.
-std::optional<std::set<qint64>> rowNumbers(sqlite3 *db, const QString &sql)
+std::optional<qint64> rowCount(sqlite3 *db, const QString &sql)
 {
     Statement scan(db, sql);
     if (!scan.stmt)
         return std::nullopt;
-    std::set<qint64> rows;
+    qint64 rows = 0;
     int rc;
     while ((rc = sqlite3_step(scan.stmt)) == SQLITE_ROW)
-        rows.insert(sqlite3_column_int64(scan.stmt, 0));
+        ++rows;
     return rc == SQLITE_DONE ? std::optional(rows) : std::nullopt;
 }
 
-SqliteView readThroughSqlite(const QString &copy, QDeadlineTimer &deadline)
+// How many records the damaged file held. Every record has its number, so the key of the numbers
+// counts them all when it reads to its end, even where it leaves out the number 0. Without it,
+// the table and each key that holds every record count them as far as each reads to its end;
+// a damaged page can also read to its end with cells that were never records, so the count is
+// the median of those, not the largest. -1 when nothing reads to its end.
+qint64 heldCount(sqlite3 *db, const FileDef *def)
+{
+    const auto scan = [db](const QString &index) {
+        return rowCount(db, QStringLiteral("SELECT rid FROM records INDEXED BY \"%1\"").arg(index));
+    };
+    if (def && def->primaryKey() >= 0) {
+        // A partial index is read only under its own condition.
+        const KeySql &key = tableSql(*def).keys[size_t(def->primaryKey())];
+        const QString where = key.optPredicate.isEmpty() ? QString() : QStringLiteral(" WHERE ") + key.optPredicate;
+        if (const auto numbered = rowCount(db, QStringLiteral("SELECT rid FROM records INDEXED BY %1%2").arg(key.indexName, where)))
+            return *numbered;
+    }
+    std::vector<qint64> counts;
+    if (const auto rows = rowCount(db, QStringLiteral("SELECT rid FROM records NOT INDEXED")))
+        counts.push_back(*rows);
+    Statement indexes(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                                         "tbl_name = 'records' AND instr(upper(sql), ' WHERE ') = 0"));
+    while (indexes.stmt && sqlite3_step(indexes.stmt) == SQLITE_ROW)
+        if (const auto rows = scan(text(indexes.stmt, 0)))
+            counts.push_back(*rows);
+    if (counts.empty())
+        return -1;
+    std::sort(counts.begin(), counts.end());
+    return counts[(counts.size() - 1) / 2];
+}
+
+SqliteView readThroughSqlite(const QString &copy, const QString &exampleLabel, QDeadlineTimer &deadline)
 {
     SqliteView view;
     sqlite3 *opened = nullptr;
@@ -104,24 +136,7 @@ SqliteView readThroughSqlite(const QString &copy, QDeadlineTimer &deadline)
         if (info.stmt && sqlite3_step(info.stmt) == SQLITE_ROW)
             view.label = text(info.stmt, 0);
     }
-    // The table and each key that holds every record (not the partial ones) count the records;
-    // one read to its end gives the count, the others can only add records it missed.
-    QStringList scans{QStringLiteral("SELECT rid FROM records NOT INDEXED")};
-    {
-        Statement indexes(db.get(), QStringLiteral("PRAGMA index_list(records)"));
-        while (indexes.stmt && sqlite3_step(indexes.stmt) == SQLITE_ROW)
-            if (sqlite3_column_int(indexes.stmt, 4) == 0)
-                scans << QStringLiteral("SELECT rid FROM records INDEXED BY \"%1\"").arg(text(indexes.stmt, 1));
-    }
-    std::set<qint64> seen;
-    bool counted = false;
-    for (const QString &scan : scans)
-        if (const auto rows = rowNumbers(db.get(), scan)) {
-            seen.insert(rows->begin(), rows->end());
-            counted = true;
-        }
-    if (counted)
-        view.held = qint64(seen.size());
+    view.held = heldCount(db.get(), layoutNamed(exampleLabel.isEmpty() ? view.label : exampleLabel));
     return view;
 }
 
@@ -337,7 +352,8 @@ RepairResult repairFile(const QString &path, const QString &examplePath, const R
     if (QFile::exists(path + QStringLiteral("-journal")))
         QFile::copy(path + QStringLiteral("-journal"), copy + QStringLiteral("-journal"));
 
-    const SqliteView sqlite = readThroughSqlite(copy, deadline);
+    QString label = exampleLabel(examplePath);
+    const SqliteView sqlite = readThroughSqlite(copy, label, deadline);
     if (sqlite.sound) {
         result.outcome = RepairResult::Sound;
         result.message = QStringLiteral("%1 is sound; nothing was changed.").arg(name);
@@ -351,7 +367,6 @@ RepairResult repairFile(const QString &path, const QString &examplePath, const R
     pageLimits.deadline = deadline;
     const PageRecovery pages = recoverRows(bytes, pageLimits);
 
-    QString label = exampleLabel(examplePath);
     if (label.isEmpty())
         label = sqlite.label.isEmpty() ? labelFromRows(pages) : sqlite.label;
     const FileDef *def = layoutNamed(label);
