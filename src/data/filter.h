@@ -17,7 +17,9 @@
 // Text compares as stored, trailing blanks never count; UPPER() compares
 // without regard to case. BEGINS WITH and CONTAINS ignore case. IS CHECKED is
 // true for a number other than zero or a text that is not blank. An operand
-// alone is the same as operand IS CHECKED.
+// alone is the same as operand IS CHECKED. An expression nests at most 20
+// levels (parentheses, NOT, minus signs and UPPER together) and holds at most
+// 10,000 values: what SQLite takes with room to spare.
 #pragma once
 
 #include <QHash>
