@@ -16,6 +16,21 @@ QString configurationOwner()
 
 namespace {
 
+// SQLite's code for a file whose first page is not a database header.
+constexpr int NotADatabase = 26;
+
+// Such a file may still hold every record on its other pages: say where it is and how to
+// recover them, since the program ends next.
+void ShowRepairCommand(const QString &path)
+{
+    interaction().message(QStringLiteral("File Access Error"),
+                          QStringLiteral("%1 cannot be read as a catalogue file: its first page is damaged or it is "
+                                         "another kind of file.|Close Cantorix Pro and recover its records with:|"
+                                         "%2 --batch \"%1\"")
+                              .arg(QDir::toNativeSeparators(path), ownProgram(QStringLiteral("crxfix"))),
+                          Icon::Exclamation, OK, OK);
+}
+
 bool sharesTransactions(FileId id)
 {
     switch (id) {
@@ -167,7 +182,10 @@ void FileSet::OpenCatalogueFile(FileId id)
             setResult(openError);
     }
     if (code != NoError) {
+        const bool notADatabase = lastResult().code == DriverError && lastResult().driverCode == NotADatabase;
         ShowStandardMessage(30, name);
+        if (notADatabase)
+            ShowRepairCommand(f.path());
         interaction().halt(QStringLiteral("Disk Error"));
     }
 }

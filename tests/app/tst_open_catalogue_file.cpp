@@ -243,8 +243,11 @@ void TestOpenCatalogueFile::unmendableFilesEndWithTheirMessage()
     files.registerWithUpgrader();
     QVERIFY_THROWS_EXCEPTION(Halted, files.use(id));
     QCOMPARE(person.halts, QStringList({halt}));
-    QCOMPARE(person.shown.size(), 1);
+    // A file that is not a database at all is followed by the command that recovers its records.
+    QCOMPARE(person.shown.size(), damage == NotADatabase ? 2 : 1);
     QCOMPARE(person.shown[0].text, text);
+    if (damage == NotADatabase)
+        QVERIFY(person.shown[1].text.contains(QStringLiteral("crxfix --batch \"%1\"").arg(QDir::toNativeSeparators(path))));
     QCOMPARE(fileContents(path), before);
 }
 
