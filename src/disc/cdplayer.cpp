@@ -117,10 +117,17 @@ PlayerNews CdPlayer::poll()
     const QString mode = SendMciCommand({}, true);
     state_.mode = mode;
 
-    const bool wasGone = state_.lastMode.isEmpty() || state_.lastMode == QLatin1String("open");
+    // A disc appears after any mode without one ("open", and "not ready" while a disc spins up
+    // or a slot-loading drive takes it in), and also when the drive never said so between two
+    // polls: a disc whose track count or length differs from the last one is another disc.
+    const auto present = [](const QString &m) {
+        return m == QLatin1String("stopped") || m == QLatin1String("playing") || m == QLatin1String("seeking")
+               || m == QLatin1String("paused");
+    };
+    const bool wasGone = !present(state_.lastMode);
     const bool isThere = mode == QLatin1String("stopped") || mode == QLatin1String("playing")
                          || mode == QLatin1String("seeking");
-    if (wasGone && isThere) {
+    if (isThere && (wasGone || anotherDisc())) {
         state_.pollPhase = QStringLiteral("Init");
         state_.identifyPending = true;
         state_.currentTrack = int(ask(QStringLiteral("status cdaudio current track")));
@@ -160,6 +167,15 @@ PlayerNews CdPlayer::poll()
         state_.identifyPending = false;
     }
     return news;
+}
+
+bool CdPlayer::anotherDisc()
+{
+    const int tracks = int(ask(QStringLiteral("status cdaudio number of tracks")));
+    send(Milliseconds);
+    const qint64 length = ask(QStringLiteral("status cdaudio length")) / 10;
+    send(Tmsf);
+    return tracks != state_.trackCount || length != state_.discLength;
 }
 
 PlayerNews CdPlayer::identify()

@@ -79,6 +79,8 @@ public:
 
 private:
     void readTrack();
+    // Whether the disc there now has another track count or length than the one last seen.
+    bool anotherDisc();
     void readPositions();
     void jump(qint64 milliseconds);
 

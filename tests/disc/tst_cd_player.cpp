@@ -55,25 +55,27 @@ struct Player : VirtualDiscCatalogue {
 
     void insertShortDisc() { insertDisc(ShortDisc); }
     // The short disc is in the catalogue as "Short Waves" with its three songs.
-    void catalogueShortDisc()
+    void catalogueShortDisc() { catalogueDisc(ShortDisc, 7, "Short Waves", {"Sine", "Square", "Saw"}); }
+    // The disc so described is in the catalogue as this album with these songs; it stays in
+    // the drive.
+    void catalogueDisc(const QByteArray &description, int albumId, const char *name, const QStringList &titles)
     {
-        insertShortDisc();
+        insertDisc(description);
         SendMciCommand("open cdaudio shareable");
-        const QString signature = discSignature(3);
+        const QString signature = discSignature(int(titles.size()));
         SendMciCommand("close cdaudio");
         DataFile &albums = files.use(FileId::Album);
         albums.buffer().clear();
-        albums.buffer().set("AlbumID", 7);
-        albums.buffer().set("Album", "Short Waves");
+        albums.buffer().set("AlbumID", albumId);
+        albums.buffer().set("Album", name);
         albums.buffer().set("CDIdentifier", signature);
         QCOMPARE(albums.add(), int(NoError));
         files.release(FileId::Album);
         DataFile &songs = files.use(FileId::Cantorix);
-        const char *titles[] = {"Sine", "Square", "Saw"};
-        for (int t = 1; t <= 3; ++t) {
+        for (int t = 1; t <= titles.size(); ++t) {
             songs.buffer().clear();
-            songs.buffer().set("ID", t);
-            songs.buffer().set("AlbumID", 7);
+            songs.buffer().set("ID", albumId * 100 + t);
+            songs.buffer().set("AlbumID", albumId);
             songs.buffer().set("Side", 1);
             songs.buffer().set("TrackNumber", t);
             songs.buffer().set("Title", titles[t - 1]);
@@ -173,6 +175,38 @@ private Q_SLOTS:
         QCOMPARE(Player::shows(player, "trackCount"), QStringLiteral("3"));
         QCOMPARE(Player::shows(player, "discLength"), QStringLiteral("0:09"));
         QCOMPARE(Player::shows(player, "trackLength"), QStringLiteral("0:03"));
+        QCOMPARE(p.offers(), 0);
+    }
+
+    // Another disc, however the drive went between the two: never through "open" when it
+    // spins up ("not ready"), takes discs in by a slot, or the swap falls between two polls.
+    void anotherDiscWithoutTheDoor_data()
+    {
+        QTest::addColumn<QByteArray>("between");
+        QTest::newRow("not ready while it spins up") << QByteArray("not a disc description");
+        QTest::newRow("no disc in the slot") << QByteArray();
+        QTest::newRow("between two polls") << QByteArray("-");
+    }
+    void anotherDiscWithoutTheDoor()
+    {
+        QFETCH(QByteArray, between);
+        Player p;
+        const QByteArray longDisc = "TRACK 1 150\nTRACK 2 20000\nLEADOUT 60000\n";
+        p.catalogueDisc(longDisc, 8, "Long Waves", {"Swell", "Surf"});
+        p.catalogueShortDisc();
+        IntegratedCDPlayer *player = p.openPlayer();
+        QTRY_COMPARE(player->windowTitle(), QStringLiteral("CD Player - Short Waves"));
+        if (between.isEmpty()) {
+            QFile::remove(p.dir.filePath("disc.toc"));
+            QTRY_COMPARE(Player::shows(player, "mode"), QStringLiteral("not ready"));
+        } else if (between != "-") {
+            p.insertDisc(between);
+            QTRY_COMPARE(Player::shows(player, "mode"), QStringLiteral("not ready"));
+        }
+        p.insertDisc(longDisc);
+        QTRY_COMPARE(player->windowTitle(), QStringLiteral("CD Player - Long Waves"));
+        QCOMPARE(columnTexts(*player->trackList(), 2), (QStringList{"Swell", "Surf"}));
+        QCOMPARE(Player::shows(player, "trackCount"), QStringLiteral("2"));
         QCOMPARE(p.offers(), 0);
     }
 
