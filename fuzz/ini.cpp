@@ -20,13 +20,15 @@ public:
     void showNormal() override { maximized_ = false; }
     void showMaximized() override { maximized_ = true; }
     QRect normalGeometry() const override { return geometry_; }
-    void move(int x, int y) override { geometry_.moveTo(x, y); }
+    // Kept as given: what a window does with a position is Qt's, not the placement's.
+    void move(int x, int y) override { position_ = {x, y}; }
     void setGeometry(const QRect &geometry) override { geometry_ = geometry; }
 
 private:
     bool resizable_;
     bool maximized_ = false;
     QRect geometry_{10, 10, 300, 200};
+    QPoint position_;
 };
 
 } // namespace
