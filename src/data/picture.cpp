@@ -242,7 +242,10 @@ QVariant readTime(const Picture &p, const QString &text, bool *ok)
     int h = parts[0], m = parts[1], s = parts[2];
     if (twelveHour)
         h = h % 12 + add;
-    *ok = parts.size() == 3 && m < 60 && s < 60 && h >= 0 && m >= 0 && s >= 0 && p.format >= 1;
+    // hhmm and hhmmss show two digits of hours: more would show as a text they cannot read back.
+    const bool twoDigitHours = p.format == 2 || p.format == 5;
+    *ok = parts.size() == 3 && m < 60 && s < 60 && h >= 0 && m >= 0 && s >= 0 && p.format >= 1
+          && (!twoDigitHours || h < 100);
     if (!*ok)
         return qlonglong(0);
     return qlonglong((h * 3600LL + m * 60 + s) * 100 + 1);

@@ -112,6 +112,7 @@ void TestPictures::readingAcceptsWhatPeopleType_data()
     QTest::newRow("time with blanks") << "@T4" << " 0:03:45 " << Time3m45s;
     QTest::newRow("hours and minutes only") << "@T4" << "1:30" << qlonglong(5400 * 100 + 1);
     QTest::newRow("twelve o'clock at night") << "@t6" << "12:00:00AM" << 1LL;
+    QTest::newRow("99 hours under hhmm") << "@t2" << "99:59" << qlonglong((99 * 3600 + 59 * 60) * 100 + 1);
 }
 
 void TestPictures::readingAcceptsWhatPeopleType()
@@ -138,6 +139,8 @@ void TestPictures::textThatDoesNotFitIsRefused_data()
     QTest::newRow("not a time") << "@T4" << "later";
     QTest::newRow("beyond the whole numbers") << "@n-30" << "9,223,372,036,854,775,808";
     QTest::newRow("far below the whole numbers") << "@n-30" << "-1e300";
+    QTest::newRow("a hundred hours under hhmm") << "@t2" << "142:00";
+    QTest::newRow("a hundred hours under hhmmss") << "@t5" << "100:00:00";
 }
 
 void TestPictures::textThatDoesNotFitIsRefused()
