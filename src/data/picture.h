@@ -7,7 +7,7 @@
 //                  leaves room; "_" after the n pads with blanks to the width
 //                  and never groups; ".9" gives nine decimal places; a
 //                  closing "b" shows zero as blanks. A number too wide for its
-//                  picture shows as "#" characters. A width above 255 or
+//                  picture keeps all its digits. A width above 255 or
 //                  more than 30 decimal places is no picture.
 //   @d1 .. @d18    dates (day numbers, day 4 being 1 January 1801):
 //                  d1 10/31/59, d2 10/31/1959, d3 OCT 31,1959,
