@@ -370,6 +370,9 @@ bool UpdateAlbum::prepare()
             album.set("ALB:CDIdentifier", QString());
         }
         album.set("ALB:ReleaseDate", QDate::currentDate().year());
+        // Most albums added are compact discs; a caller that knows better has set the media.
+        if (album.get("ALB:Media").toString().trimmed().isEmpty())
+            album.set("ALB:Media", QStringLiteral("CD"));
         return true;
     });
     if (formRequest() != Request::Delete) {

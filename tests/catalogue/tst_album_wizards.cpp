@@ -83,6 +83,8 @@ private Q_SLOTS:
     void compilationsFormStartsEachAlbumAsVarious();
     void popupMenus();
     void theFrameStartsThem();
+    void aNewAlbumIsACompactDisc_data();
+    void aNewAlbumIsACompactDisc();
 };
 
 void TestAlbumWizards::init()
@@ -295,6 +297,41 @@ void TestAlbumWizards::theFrameStartsThem()
     registerCatalogueWindows();
     for (const char *name : {"AlbumWizard", "CDDBWizard", "ToolMultiCompilationWizard"})
         QVERIFY2(launchers().has(QString::fromLatin1(name)), name);
+}
+
+// Whatever comes first in the media list, a new album starts as a CD, and the Album Wizard's
+// Next then reads the disc.
+void TestAlbumWizards::aNewAlbumIsACompactDisc_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("the album list's Add") << "BrowseAlbums";
+    QTest::newRow("Album Wizard") << "AlbumWizard";
+}
+
+void TestAlbumWizards::aNewAlbumIsACompactDisc()
+{
+    QFETCH(QString, window);
+    registerCatalogueWindows();
+    QTemporaryDir dir;
+    FileSet files(dir.path());
+    addMediaFormats(files, {"7\" Single", "CD", "Vinyl"});
+    ScriptedInteraction person;
+    MainFrame frame(files);
+    frame.show();
+    frame.dispatch(window);
+    QString shown;
+    if (auto *list = child<BrowseWindow>(frame)) {
+        onModals({[&](QWidget *modal) {
+            shown = modal->findChild<QComboBox *>("ALB:Media")->currentText();
+            QTest::mouseClick(qobject_cast<FormWindow *>(modal)->cancelButton(), Qt::LeftButton);
+        }});
+        click(*list, "insert");
+    } else {
+        auto *wizard = child<AlbumWizard>(frame);
+        QVERIFY(wizard);
+        shown = wizard->findChild<QComboBox *>("ALB:Media")->currentText();
+    }
+    QCOMPARE(shown, QStringLiteral("CD"));
 }
 
 QTEST_MAIN(TestAlbumWizards)
