@@ -1,8 +1,8 @@
 // Disc description files of the virtual drive: the input is a cue sheet or a
 // table of contents, next to a WAV file of CD audio, one of another rate
 // and a raw image it may name. A description read without an error has
-// rising track starts and a lead-out after them, and a drive over it plays
-// every track's first frames.
+// rising track starts and a lead-out after them no later than a disc can
+// hold, and a drive over it plays every track's first frames.
 #include "discaudio.h"
 #include "fuzzinput.h"
 #include "virtualdrive.h"
@@ -53,6 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (size_t i = 1; i < disc.toc.starts.size(); ++i)
         fuzz::require(disc.toc.starts[i] > disc.toc.starts[i - 1], "track starts rise");
     fuzz::require(disc.toc.leadOut > disc.toc.starts.back(), "the lead-out follows the last track");
+    fuzz::require(disc.toc.leadOut <= 449999, "the lead-out lies at 99:59:74 at the latest",
+                  QString::number(disc.toc.leadOut));
 
     fuzz::scratchFile(QStringLiteral("disc.cue"), bytes);
     VirtualDrive drive(QStringLiteral("disc.cue"), fuzz::scratchDirectory());

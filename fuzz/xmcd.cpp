@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ProperCase(disc.artist);
     ProperCase(disc.album);
     for (const auto &entry : disc.tracks) {
-        fuzz::require(entry.first >= 1, "tracks are numbered from 1");
+        fuzz::require(entry.first >= 1 && entry.first <= 99, "tracks are numbered from 1 to the disc's 99 at most",
+                      QString::number(entry.first));
         for (const int width : {50, 2, 1, 0})
             ProperCase(entry.second.title, width);
         ProperCase(entry.second.artist);
