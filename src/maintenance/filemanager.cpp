@@ -253,7 +253,10 @@ void FileManager::fix()
         const QString name = QFileInfo(path).fileName();
         const QString example = exampleName(name);
         QString error;
-        const QChar code = ds_MakeExample(fileDef(id), path, QFileInfo(path).absoluteDir().filePath(example), error);
+        // The entry is the program's own file of its layout: one whose first page is damaged no
+        // longer says so itself, and crxfix can still recover its records with the example.
+        const QChar code = ds_MakeExample(fileDef(id), path, QFileInfo(path).absoluteDir().filePath(example), error,
+                                          FileKnown::AsListedFile);
         const QString problem = code == '1'   ? QStringLiteral("Unable to create the structure example file.")
                                 : code == '2' ? QStringLiteral("Not a catalogue file.")
                                 : code == '3' ? QStringLiteral("Error creating the structure example file : ") + error.trimmed()

@@ -2,9 +2,12 @@
 // built from songs (the Hits by A, B, C case, six-digit file numbers, links to
 // albums that are gone), identifiers given by the link test, side 0, padded
 // file numbers, album times, dates to years, and a range of albums deleted
-// with their songs, from the frame's menu as a person starts them.
+// with their songs, from the frame's menu as a person starts them. The File
+// Manager's Fix on a file whose first page is damaged writes the file's
+// example and starts crxfix, whose repair gives back every record.
 #include "cataloguefill.h"
 #include "datafile.h"
+#include "filehelpers.h"
 #include "filemanager.h"
 #include "fileset.h"
 #include "housekeeping.h"
@@ -15,9 +18,11 @@
 #include "record.h"
 #include "scriptedinteraction.h"
 #include "settings.h"
+#include "structureexample.h"
 #include "windowsteps.h"
 
 #include <QLineEdit>
+#include <QProcess>
 #include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -82,6 +87,42 @@ struct Catalogue {
     FileSet files;
     ScriptedInteraction person;
 };
+
+// Every record of a file as SQLite itself reads it, without the record position and the
+// rewrite count, which a repair gives anew; sorted, as a repair need not keep the order.
+QStringList storedRecords(const QString &path)
+{
+    QStringList rows;
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM records", -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        QStringList values;
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+            if (qstrcmp(sqlite3_column_name(stmt, c), "rid") != 0 && qstrcmp(sqlite3_column_name(stmt, c), "ver") != 0)
+                values << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)));
+        rows << values.join('|');
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    rows.sort();
+    return rows;
+}
+
+enum Damage { HeaderOverwritten, FirstPageOverwritten, AnotherDatabase };
+
+int pageSize(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr);
+    const int size = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return size;
+}
 
 } // namespace
 
@@ -309,6 +350,98 @@ private Q_SLOTS:
         QTest::mouseClick(window->findChild<QPushButton *>("done"), Qt::LeftButton);
         QTRY_VERIFY(!child<FileManager>(frame));
         QVERIFY(!readProfile(profilePath(cat.dir.path(), settingsfile::Positions), "FileManager", "SRCF?ListQueue").isEmpty());
+    }
+
+    // Fix on a file whose first page is damaged, so that it no longer says what it is: the
+    // File Manager knows the file's layout, writes its example and starts crxfix, which gives
+    // back every record. A database of another kind in the file's place is no catalogue file.
+    void fixFileWithoutHeader_data()
+    {
+        QTest::addColumn<int>("file");
+        QTest::addColumn<QString>("diskName");
+        QTest::addColumn<int>("damage");
+        QTest::newRow("categories, the header overwritten") << int(FileId::Categories) << "CRXCAT" << int(HeaderOverwritten);
+        QTest::newRow("categories, the first page overwritten")
+            << int(FileId::Categories) << "CRXCAT" << int(FirstPageOverwritten);
+        // The frame keeps the songs open all along.
+        QTest::newRow("songs, the header overwritten") << int(FileId::Cantorix) << "crxdata" << int(HeaderOverwritten);
+        QTest::newRow("categories, another database in its place")
+            << int(FileId::Categories) << "CRXCAT" << int(AnotherDatabase);
+    }
+    void fixFileWithoutHeader()
+    {
+        QFETCH(int, file);
+        QFETCH(QString, diskName);
+        QFETCH(int, damage);
+        const FileId id = FileId(file);
+        Catalogue cat;
+        addOneAlbum(cat.files);
+        DataFile &categories = cat.files.use(FileId::Categories);
+        for (int n = 1; n <= 300; ++n) {
+            categories.buffer().clear();
+            categories.buffer().set("CategoryID", n);
+            categories.buffer().set("Category", QStringLiteral("Category number %1").arg(n));
+            QCOMPARE(categories.add(), int(NoError));
+        }
+        cat.files.release(FileId::Categories);
+        for (int n = 1; n <= 150; ++n)
+            cat.addSong(n, QStringLiteral("Artist %1").arg(n % 13), QStringLiteral("Album %1").arg(n % 7));
+        MainFrame frame(cat.files);
+        frame.show();
+        frame.action("&File/&Tools/Database", "File &Manager")->trigger();
+        auto *window = child<FileManager>(frame);
+        QVERIFY(window);
+
+        const QString path = cat.dir.filePath(diskName + ".tps");
+        QTemporaryDir intact;
+        QVERIFY(QFile::copy(path, intact.filePath(diskName + ".tps")));
+        const QStringList records = storedRecords(path);
+        QVERIFY(records.size() >= 150);
+        QString error;
+        QCOMPARE(ds_MakeExample(fileDef(id), intact.filePath(diskName + ".tps"), intact.filePath("sound.tpe"), error),
+                 QChar('0'));
+        if (damage == AnotherDatabase) {
+            QVERIFY(QFile::remove(path));
+            runSql(path, "CREATE TABLE accounts(name TEXT, balance INTEGER); INSERT INTO accounts VALUES('rent', 700);");
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.write(QByteArray(damage == HeaderOverwritten ? 100 : pageSize(intact.filePath(diskName + ".tps")), '\x5a'));
+        }
+        const QByteArray damaged = fileContents(path);
+
+        QTreeWidget *list = window->list();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->data(FileManager::Database, Qt::UserRole).toInt() == file)
+                list->setCurrentItem(list->topLevelItem(i));
+        QTest::mouseClick(window->findChild<QPushButton *>("fix"), Qt::LeftButton);
+        const QString example = cat.dir.filePath(diskName + ".tpe");
+        if (damage == AnotherDatabase) {
+            QCOMPARE(cat.person.shown.size(), 1);
+            QCOMPARE(cat.person.shown[0].title, QStringLiteral("Error"));
+            QCOMPARE(cat.person.shown[0].text, QStringLiteral("Not a catalogue file."));
+            QVERIFY(cat.person.started.isEmpty());
+            QVERIFY(!QFile::exists(example));
+            QCOMPARE(fileContents(path), damaged);
+            return;
+        }
+        QVERIFY2(cat.person.shown.isEmpty(), qPrintable(cat.person.shown.value(0).text));
+        QCOMPARE(cat.person.started.size(), 1);
+        const QString command = QStringLiteral("crxfix %1.tps? ? /E:%1.tpe? /K ").arg(diskName);
+        QVERIFY2(cat.person.started[0].endsWith(command), qPrintable(cat.person.started[0]));
+        // The example of the file as a sound file of its layout has it.
+        QCOMPARE(fileContents(example), fileContents(intact.filePath("sound.tpe")));
+
+        // crxfix run as the File Manager started it gives back what SQLite read of the intact file.
+        QProcess crxfix;
+        crxfix.setWorkingDirectory(cat.dir.path());
+        crxfix.start(QStringLiteral(CRXFIX_PROGRAM),
+                     QStringList{"--batch"} + command.split(' ', Qt::SkipEmptyParts).mid(1));
+        QVERIFY(crxfix.waitForFinished(-1));
+        const QString said = QString::fromUtf8(crxfix.readAllStandardOutput() + crxfix.readAllStandardError());
+        QVERIFY2(crxfix.exitCode() == 1 && said.contains("was repaired"), qPrintable(said));
+        QCOMPARE(storedRecords(path), records);
+        QCOMPARE(fileContents(path + ".bak"), damaged);
     }
 
     // Build, Pack and Release on the files the frame keeps open, and a Build on a file whose
