@@ -443,9 +443,10 @@ bool UpdateLabels::prepare()
     return true;
 }
 
-LabelWizard::LabelWizard(FileSet &files, QWidget *parent)
+LabelWizard::LabelWizard(FileSet &files, QWidget *parent, Start start)
     : LabelForm(files, QStringLiteral("LabelWizard"),
-                {QStringLiteral("Add Label Wizard"), QStringLiteral("Add Label Wizard")}, QSize(Width, Height), parent)
+                {QStringLiteral("Add Label Wizard"), QStringLiteral("Add Label Wizard")}, QSize(Width, Height), parent),
+      start_(start)
 {
     setHelpContext(QStringLiteral("UpdateLabels"));
     setComparesRecord(true);
@@ -524,8 +525,10 @@ void LabelWizard::showPage(int page)
 
 bool LabelWizard::prepare()
 {
-    // The wizard always adds; called on an album, it composes from it at once.
-    const bool fromAlbum = formRequest() != Request::Insert;
+    // The wizard always adds, and from a cleared label: the buffer still holds whatever label
+    // this window's files read last (the list's highlighted one, the wizard's previous one),
+    // and its texts, fonts and picture are no part of the new label.
+    session().file().buffer().clear();
     formRequest() = Request::Insert;
     if (!FormWindow::prepare())
         return false;
@@ -535,7 +538,7 @@ bool LabelWizard::prepare()
     showFonts();
     showPage(1);
     rememberShown();
-    if (fromAlbum)
+    if (start_ == Start::FromAlbum)
         compose(composeFromAlbum(files_, files_.file(FileId::Album).buffer(),
                                  artistFirst(settings().labelArtistTitleOrder), settings().delimiter));
     return true;
@@ -591,7 +594,6 @@ BrowseLabels::BrowseLabels(FileSet &files, QWidget *parent)
     setTexts(ListTexts::adding());
     const auto place = [](int row) { return QRect(510, 10 + row * 30, 100, 25); };
     addButton(QStringLiteral("Wizard"), QStringLiteral("wizard"), place(0), [this] {
-        formRequest() = Request::Insert;
         LabelWizard wizard(this->files(), this);
         wizard.call();
         refresh();
@@ -618,9 +620,7 @@ void registerLabelWindows()
     launchers().add(QStringLiteral("BrowseLabels"), &openList<BrowseLabels>);
     launchers().add(QStringLiteral("LabelWizard"), &openForm<LabelWizard>);
     setLabelWizardCall([](FileSet &files, QWidget *parent) {
-        // Called on an album, the wizard composes from it at once.
-        formRequest() = Request::Change;
-        LabelWizard wizard(files, parent);
+        LabelWizard wizard(files, parent, LabelWizard::Start::FromAlbum);
         wizard.call();
     });
 }

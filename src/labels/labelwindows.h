@@ -110,12 +110,16 @@ private:
 };
 
 // "Add Label Wizard": a new label filled from an album or from the songs of a file number,
-// walked page by page.
+// walked page by page. Every start is a cleared label, as the list's Add gives.
 class LabelWizard : public LabelForm
 {
     Q_OBJECT
 public:
-    explicit LabelWizard(FileSet &files, QWidget *parent = nullptr);
+    // Blank: the person picks the album or file number. FromAlbum: called on the album in the
+    // caller's album buffer, which is composed at once.
+    enum class Start { Blank, FromAlbum };
+
+    explicit LabelWizard(FileSet &files, QWidget *parent = nullptr, Start start = Start::Blank);
     bool prepare() override;
     int page() const { return page_; } // 1 to 6
     QPushButton *nextButton() const { return next_; }
@@ -131,6 +135,7 @@ private:
     QTabWidget *sheet_;
     QPushButton *next_, *back_;
     int page_ = 1;
+    Start start_;
 };
 
 class BrowseLabels : public BrowseWindow

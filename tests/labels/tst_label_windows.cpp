@@ -8,6 +8,7 @@
 #include "mainframe.h"
 #include "scriptedinteraction.h"
 #include "settings.h"
+#include "windows.h"
 #include "windowsteps.h"
 
 #include <QGroupBox>
@@ -65,6 +66,91 @@ struct Catalogue {
     ScriptedInteraction person;
 };
 
+// Two albums by ABBA: Arrival (5) with two songs and a picture, Gold (3) with none.
+void addAlbums(FileSet &files)
+{
+    DataFile &albums = files.use(FileId::Album);
+    DataFile &songs = files.use(FileId::Cantorix);
+    const struct {
+        qint64 id;
+        const char *title, *picture;
+    } rows[] = {{5, "Arrival", "/pictures/arrival.jpg"}, {3, "Gold", ""}};
+    for (const auto &row : rows) {
+        albums.buffer().clear();
+        albums.buffer().set("ALB:AlbumID", row.id);
+        albums.buffer().set("ALB:Album", row.title);
+        albums.buffer().set("ALB:Artist", "ABBA");
+        albums.buffer().set("ALB:AssociatedImage", row.picture);
+        QCOMPARE(albums.add(), int(NoError));
+    }
+    const char *titles[] = {"When I Kissed the Teacher", "Dancing Queen"};
+    for (int t = 1; t <= 2; ++t) {
+        songs.buffer().clear();
+        songs.buffer().set("MUS:ID", t);
+        songs.buffer().set("MUS:AlbumID", 5);
+        songs.buffer().set("MUS:Side", 1);
+        songs.buffer().set("MUS:TrackNumber", t);
+        songs.buffer().set("MUS:Title", titles[t - 1]);
+        songs.buffer().set("MUS:Artist", "ABBA");
+        QCOMPARE(songs.add(), int(NoError));
+    }
+    files.release(FileId::Cantorix);
+    files.release(FileId::Album);
+}
+
+// Highlights the row whose column reads text.
+void highlight(BrowseWindow &list, const QString &text, int column)
+{
+    const QList<QTreeWidgetItem *> found = list.listBox()->findItems(text, Qt::MatchExactly, column);
+    QVERIFY2(!found.isEmpty(), qPrintable(text));
+    list.listBox()->setCurrentItem(found.front());
+}
+
+// Every field of a label the wizard stored is that of a new label as the wizard primes it
+// (a Cassette with a one-inch thumbnail picture at the wizard's place), or one of given;
+// texts compared line by line, whatever ends the lines.
+void expectOnlyPrimed(const Record &stored, const QHash<QString, QVariant> &given)
+{
+    Record expected(stored.def());
+    expected.clear();
+    expected.set("LAB:LabelID", stored.get("LAB:LabelID"));
+    expected.set("LAB:LabelType", "Cassette");
+    expected.set("LAB:ImageSize", "Thumbnail");
+    expected.set("LAB:ImageSizeX", 1000);
+    expected.set("LAB:ImageSizeY", "1000");
+    expected.set("LAB:ImagePositionX", 6792);
+    expected.set("LAB:ImagePositionY", 8052);
+    for (auto it = given.begin(); it != given.end(); ++it)
+        QVERIFY2(expected.set(it.key(), it.value()), qPrintable(it.key()));
+    for (int f = 0; f < int(stored.def().fields.size()); ++f) {
+        const auto lines = [](Value v) {
+            v.text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            return v;
+        };
+        const Value was = lines(stored.value(f)), wanted = lines(expected.value(f));
+        QVERIFY2(was == wanted, qPrintable(QStringLiteral("%1: \"%2\" %3, wanted \"%4\" %5")
+                                               .arg(stored.def().fields[size_t(f)].name, was.text)
+                                               .arg(was.number)
+                                               .arg(wanted.text)
+                                               .arg(wanted.number)));
+    }
+}
+
+// The label fields the wizard shows on its pages, as a person sees them: all blank, every
+// font the default.
+void expectBlankPages(LabelWizard &wizard)
+{
+    for (const char *entry : {"LAB:LabelDescription", "LAB:CDSpine", "LAB:CDTitle", "LAB:ImageName"})
+        QVERIFY2(wizard.findChild<QLineEdit *>(entry)->text().isEmpty(), entry);
+    for (const char *memo : {"LAB:CassetteTitle", "LAB:CassetteFlap", "LAB:CDInsideText", "LAB:CDCoverText",
+                             "LAB:CassetteContentsA", "LAB:CassetteContentsB"}) {
+        QVERIFY2(wizard.findChild<QPlainTextEdit *>(memo)->toPlainText().isEmpty(), memo);
+        if (QLabel *font = wizard.findChild<QLabel *>(QStringLiteral("fontOf:") + memo))
+            QCOMPARE(font->text(), QStringLiteral("Default Font"));
+    }
+    QVERIFY(wizard.findChild<QGroupBox *>("LAB:LabelType")->findChildren<QRadioButton *>()[0]->isChecked());
+}
+
 } // namespace
 
 class TestLabelWindows : public QObject
@@ -72,7 +158,11 @@ class TestLabelWindows : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { registerLabelWindows(); }
+    void initTestCase()
+    {
+        registerCatalogueWindows();
+        registerLabelWindows();
+    }
 
     // A new CD label through the frame's "&Labels": primed, then typed, chosen and kept.
     void aNewLabel()
@@ -239,8 +329,7 @@ private Q_SLOTS:
             songs.buffer().set("MUS:Time", (180 + t) * 100 + 1);
             QCOMPARE(songs.add(), int(NoError));
         }
-        formRequest() = Request::Change;
-        LabelWizard wizard(cat.files);
+        LabelWizard wizard(cat.files, nullptr, LabelWizard::Start::FromAlbum);
         QVERIFY(wizard.prepare());
         QCOMPARE(wizard.windowTitle(), QStringLiteral("Add Label Wizard"));
         QCOMPARE(cat.person.shown.back().title, QStringLiteral("Processing Complete"));
@@ -324,6 +413,147 @@ private Q_SLOTS:
         QTest::mouseClick(wizard.backButton(), Qt::LeftButton);
         QCOMPARE(wizard.page(), 1);
         QVERIFY(!wizard.backButton()->isEnabled());
+    }
+
+    // Browse Labels' Wizard, with a label read whose every part is filled: the wizard's label
+    // starts cleared, as Add's does, and stores nothing of the label read.
+    void theListsWizardStartsCleared()
+    {
+        Catalogue cat;
+        cat.addFont(1, "Arial");
+        Record &full = cat.labels->buffer();
+        full.clear();
+        for (int f = 0; f < int(full.def().fields.size()); ++f) {
+            if (full.def().fields[size_t(f)].isText())
+                full.setText(f, QStringLiteral("Full ") + full.def().fields[size_t(f)].name);
+            else
+                full.setNumber(f, 1);
+        }
+        full.set("LAB:LabelType", "CD");
+        full.set("LAB:ImagePositionX", 500);
+        full.set("LAB:ImagePositionY", 600);
+        full.set("LAB:ImageSize", "Other");
+        QCOMPARE(cat.labels->add(), int(NoError));
+        MainFrame frame(cat.files);
+        frame.show();
+        frame.action("&Browse", "&Labels")->trigger();
+        auto *list = child<BrowseLabels>(frame);
+        QVERIFY(list);
+        highlight(*list, "Full LabelDescription", 0);
+        QVERIFY(list->readHighlighted());
+        onModals({[](QWidget *modal) {
+            auto *wizard = qobject_cast<LabelWizard *>(modal);
+            QVERIFY(wizard);
+            expectBlankPages(*wizard);
+            typeInto(*wizard, "LAB:LabelDescription", "New");
+            QTest::mouseClick(wizard->okButton(), Qt::LeftButton);
+        }});
+        QTest::mouseClick(list->button("wizard"), Qt::LeftButton);
+        expectOnlyPrimed(cat.label("New"), {{"LAB:LabelDescription", "New"}});
+        QCOMPARE(cat.labels->records(), qint64(2));
+    }
+
+    // "Create Label..." twice in one album list: the second label, from an album without songs,
+    // has none of the first one's type, font, track lists or picture.
+    void createLabelTwiceStartsCleared()
+    {
+        Catalogue cat;
+        cat.addFont(1, "Arial");
+        addAlbums(cat.files);
+        MainFrame frame(cat.files);
+        frame.show();
+        frame.action("&Browse", "&Albums")->trigger();
+        auto *list = child<BrowseAlbums>(frame);
+        QVERIFY(list);
+        const auto createLabel = [list](const QString &album, std::function<void(LabelWizard &)> steps) {
+            highlight(*list, album, 1);
+            const std::unique_ptr<QMenu> menu = list->popupMenu();
+            QAction *create = actionNamed(*menu, QStringLiteral("Create Label..."));
+            QVERIFY(create);
+            bool shown = false;
+            onModals({[&shown, steps](QWidget *modal) {
+                auto *wizard = qobject_cast<LabelWizard *>(modal);
+                QVERIFY(wizard);
+                shown = true;
+                steps(*wizard);
+                QTest::mouseClick(wizard->okButton(), Qt::LeftButton);
+            }});
+            create->trigger();
+            QVERIFY(shown);
+        };
+        createLabel("Arrival", [](LabelWizard &wizard) {
+            wizard.findChild<QGroupBox *>("LAB:LabelType")->findChildren<QRadioButton *>()[1]->click();
+            onModals({selectRow("Arial")});
+            QTest::mouseClick(wizard.findChild<QPushButton *>("LAB:CDInsideTextFontID"), Qt::LeftButton);
+        });
+        const Record first = cat.label("Arrival - ABBA");
+        QCOMPARE(first.get("LAB:CDInsideTextFontID").toLongLong(), qint64(1));
+        QCOMPARE(first.get("LAB:ImageName").toString(), QStringLiteral("/pictures/arrival.jpg"));
+        QVERIFY(first.get("LAB:CassetteContentsA").toString().contains("Dancing Queen"));
+
+        createLabel("Gold", [](LabelWizard &wizard) {
+            QCOMPARE(wizard.findChild<QLineEdit *>("LAB:CDSpine")->text(), QStringLiteral("Gold - ABBA"));
+            QVERIFY(wizard.findChild<QPlainTextEdit *>("LAB:CDInsideText")->toPlainText().isEmpty());
+            QCOMPARE(wizard.findChild<QLabel *>("fontOf:LAB:CDInsideText")->text(), QStringLiteral("Default Font"));
+        });
+        expectOnlyPrimed(cat.label("Gold - ABBA"),
+                         {{"LAB:LabelDescription", "Gold - ABBA"},
+                          {"LAB:CDSpine", "Gold - ABBA"},
+                          {"LAB:CDTitle", "Gold - ABBA"},
+                          {"LAB:CassetteTitle", "Gold\r\nABBA"},
+                          {"LAB:CassetteFlap", "Gold\r\nABBA"},
+                          {"LAB:AlbumID", 3}});
+    }
+
+    // "Add Label" (Ctrl+Shift+L) starts with no album: left as it opened, Cancel asks nothing
+    // and stores nothing.
+    void addLabelCancelledUntouched()
+    {
+        Catalogue cat;
+        MainFrame frame(cat.files);
+        frame.show();
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QTest::keyClick(&frame, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        auto *wizard = child<LabelWizard>(frame);
+        QVERIFY(wizard);
+        expectBlankPages(*wizard);
+        QTest::mouseClick(wizard->cancelButton(), Qt::LeftButton);
+        QCOMPARE(cat.person.shown.size(), 0);
+        QVERIFY(!wizard->isVisible());
+        QCOMPARE(cat.labels->records(), qint64(0));
+    }
+
+    // "Add Label" composes only from the album the person picks.
+    void addLabelComposesThePickedAlbum()
+    {
+        Catalogue cat;
+        addAlbums(cat.files);
+        MainFrame frame(cat.files);
+        frame.show();
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QTest::keyClick(&frame, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        auto *wizard = child<LabelWizard>(frame);
+        QVERIFY(wizard);
+        expectBlankPages(*wizard);
+        QCOMPARE(cat.person.shown.size(), 0);
+        onModals({[](QWidget *modal) {
+            auto *albums = qobject_cast<SelectAlbum *>(modal);
+            QVERIFY(albums);
+            highlight(*albums, "Arrival", 1);
+            QTest::mouseClick(albums->button("select"), Qt::LeftButton);
+        }});
+        QTest::mouseClick(wizard->findChild<QPushButton *>("selectAlbum"), Qt::LeftButton);
+        QCOMPARE(cat.person.shown.size(), 1);
+        QCOMPARE(cat.person.shown.back().title, QStringLiteral("Processing Complete"));
+        QCOMPARE(wizard->findChild<QLineEdit *>("LAB:LabelDescription")->text(), QStringLiteral("Arrival - ABBA"));
+        QTest::mouseClick(wizard->okButton(), Qt::LeftButton);
+        const Record label = cat.label("Arrival - ABBA");
+        QCOMPARE(label.get("LAB:AlbumID").toLongLong(), qint64(5));
+        QCOMPARE(label.get("LAB:CDInsideText").toString().split(QRegularExpression("\r?\n")),
+                 (QStringList{"  1. When I Kissed the Teacher", "  2. Dancing Queen"}));
+        QCOMPARE(cat.labels->records(), qint64(1));
     }
 
     // A letter typed in the list goes to the first face beginning with it, in either case.
