@@ -108,7 +108,7 @@ void highlight(BrowseWindow &list, const QString &text, int column)
 
 // Every field of a label the wizard stored is that of a new label as the wizard primes it
 // (a Cassette with a one-inch thumbnail picture at the wizard's place), or one of given;
-// texts compared line by line, whatever ends the lines.
+// texts compared whatever ends their lines.
 void expectOnlyPrimed(const Record &stored, const QHash<QString, QVariant> &given)
 {
     Record expected(stored.def());
