@@ -377,15 +377,26 @@ private Q_SLOTS:
         Catalogue cat;
         addOneAlbum(cat.files);
         DataFile &categories = cat.files.use(FileId::Categories);
+        categories.stream();
         for (int n = 1; n <= 300; ++n) {
             categories.buffer().clear();
             categories.buffer().set("CategoryID", n);
             categories.buffer().set("Category", QStringLiteral("Category number %1").arg(n));
             QCOMPARE(categories.add(), int(NoError));
         }
+        QCOMPARE(categories.flush(), int(NoError));
         cat.files.release(FileId::Categories);
-        for (int n = 1; n <= 150; ++n)
-            cat.addSong(n, QStringLiteral("Artist %1").arg(n % 13), QStringLiteral("Album %1").arg(n % 7));
+        DataFile &songs = cat.files.use(FileId::Cantorix);
+        songs.stream();
+        for (int n = 1; n <= 300; ++n) {
+            songs.buffer().clear();
+            songs.buffer().set("MUS:ID", n);
+            songs.buffer().set("MUS:Artist", QStringLiteral("Artist %1").arg(n % 13));
+            songs.buffer().set("MUS:Title", QStringLiteral("Song %1").arg(n));
+            QCOMPARE(songs.add(), int(NoError));
+        }
+        QCOMPARE(songs.flush(), int(NoError));
+        cat.files.release(FileId::Cantorix);
         MainFrame frame(cat.files);
         frame.show();
         frame.action("&File/&Tools/Database", "File &Manager")->trigger();
@@ -396,7 +407,7 @@ private Q_SLOTS:
         QTemporaryDir intact;
         QVERIFY(QFile::copy(path, intact.filePath(diskName + ".tps")));
         const QStringList records = storedRecords(path);
-        QVERIFY(records.size() >= 150);
+        QCOMPARE(records.size(), qsizetype(300));
         QString error;
         QCOMPARE(ds_MakeExample(fileDef(id), intact.filePath(diskName + ".tps"), intact.filePath("sound.tpe"), error),
                  QChar('0'));
