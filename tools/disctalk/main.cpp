@@ -12,6 +12,10 @@
 
 namespace {
 
+// The program that started DiscTalk waits for it, and a click on its window would raise it over
+// the question it waits for.
+constexpr Qt::WindowFlags OverTheWaitingWindow = Qt::WindowStaysOnTopHint;
+
 class PersonAsker : public disctalk::Asker
 {
 public:
@@ -26,15 +30,17 @@ public:
                                                      matches.size() == 1
                                                          ? QStringLiteral("A disc that is close matches. Is it this one?")
                                                          : QStringLiteral("Several discs match. Which one is it?"),
-                                                     items,
-                                                     0, false, &ok);
+                                                     items, 0, false, &ok, OverTheWaitingWindow);
         return ok ? int(items.indexOf(chosen)) : -1;
     }
     void tell(const QString &error) override
     {
         std::fprintf(stderr, "%s\n", qPrintable(error));
-        if (!automatic_)
-            QMessageBox::warning(nullptr, QStringLiteral("DiscTalk"), error);
+        if (automatic_)
+            return;
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("DiscTalk"), error, QMessageBox::Ok);
+        box.setWindowFlags(box.windowFlags() | OverTheWaitingWindow);
+        box.exec();
     }
 
 private:
