@@ -12,6 +12,7 @@
 #include "mainframe.h"
 #include "playlistentries.h"
 #include "playlistwindows.h"
+#include "playliststeps.h"
 #include "processwindow.h"
 #include "profile.h"
 #include "scriptedinteraction.h"
@@ -78,14 +79,6 @@ QMdiSubWindow *childShowing(MainFrame &frame, QWidget *window)
     for (QMdiSubWindow *sub : frame.workspace()->subWindowList())
         if (sub->widget() == window)
             return sub;
-    return nullptr;
-}
-
-UpdatePlaylist *openPlaylistForm()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *form = qobject_cast<UpdatePlaylist *>(w); form && form->isVisible())
-            return form;
     return nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "picture.h"
 #include "playlistentries.h"
 #include "playlistwindows.h"
+#include "playliststeps.h"
 #include "heldfile.h"
 #include "scriptedinteraction.h"
 #include "selectfilenumber.h"
@@ -98,14 +99,6 @@ void dropOn(PlaylistEntryList &list, const QByteArray &ids)
     QApplication::sendEvent(list.viewport(), &enter);
     QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list.viewport(), &drop);
-}
-
-UpdatePlaylist *openPlaylistForm()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *form = qobject_cast<UpdatePlaylist *>(w); form && form->isVisible())
-            return form;
-    return nullptr;
 }
 
 } // namespace
