@@ -314,7 +314,7 @@ void replaceInSongs(FileSet &files, qint64 album, int side, const QString &field
             continue;
         const FileDef &def = fileDef(FileId::Cantorix);
         const int width = def.fields[size_t(def.fieldIndex(songField))].width;
-        rewriteSongs(files, album, side, [&](Record &song) {
+        rewriteSongs(files, album, side, [&, songField = songField](Record &song) {
             song.set(songField, replaceText(song.get(songField).toString(), width, find, replacement));
         });
     }
