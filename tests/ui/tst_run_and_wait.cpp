@@ -1,7 +1,9 @@
 // Waiting for an outside program as the Qt interaction does: the window in
-// use takes no input while the program runs and comes back afterwards; the
-// exit code is handed back, -1 for a program that cannot be started.
+// use takes no input and cannot be closed while the program runs, and comes
+// back afterwards; the exit code is handed back, -1 for a program that cannot
+// be started.
 #include "qtinteraction.h"
+#include "windowwait.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -37,6 +39,32 @@ private Q_SLOTS:
         QCOMPARE(QString::fromLocal8Bit(where.readAll()).trimmed(), QFileInfo(dir.path()).canonicalFilePath());
         QCOMPARE(person.runAndWait("no-such-program-here", {}, dir.path()), -1);
         QVERIFY(window.isEnabled());
+    }
+
+    // Meanwhile the window cannot be closed, by its close box or Esc; the frame's Exit cancels
+    // the wait, which ends the program.
+    void theWaitHoldsTheWindowUntilCancelled()
+    {
+        QDialog window;
+        auto *field = new QLineEdit(&window);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        bool stayed = false;
+        QTimer::singleShot(100, this, [&] {
+            QVERIFY(WindowWait::waits(&window));
+            QVERIFY(!window.close());
+            QTest::keyClick(field, Qt::Key_Escape);
+            stayed = window.isVisible();
+            WindowWait::cancelInnermost();
+        });
+        QtInteraction person;
+        QTemporaryDir dir;
+        QCOMPARE(person.runAndWait("sh", {"-c", "sleep 60"}, dir.path()), 255);
+        QVERIFY(stayed);
+        QVERIFY(!WindowWait::waits(&window));
+        QVERIFY(window.close());
     }
 };
 
