@@ -19,6 +19,24 @@ void SaveWindowPlacement(const QString &file, const QString &section, PlacedWind
     writeProfile(file, section, "Height", QString::number(g.height()));
 }
 
+namespace {
+
+// No screen reaches this far: a larger position or size in the file is not one a window left
+// there, and its far edge would not even be a number.
+constexpr int Farthest = 1 << 20;
+
+bool onSomeScreen(int position)
+{
+    return position >= -Farthest && position <= Farthest;
+}
+
+bool aSize(int extent)
+{
+    return extent > 0 && extent <= Farthest;
+}
+
+} // namespace
+
 void RestoreWindowPlacement(const QString &file, const QString &section, PlacedWindow &window)
 {
     const int x = readProfileNumber(file, section, "XPosit");
@@ -26,11 +44,11 @@ void RestoreWindowPlacement(const QString &file, const QString &section, PlacedW
         return;
     if (!window.isMaximized()) {
         const int y = readProfileNumber(file, section, "YPosit");
-        if (y != 0) {
+        if (y != 0 && onSomeScreen(x) && onSomeScreen(y)) {
             if (window.isResizable()) {
                 const int width = readProfileNumber(file, section, "Width");
                 const int height = readProfileNumber(file, section, "Height");
-                if (width != 0 && height != 0)
+                if (aSize(width) && aSize(height))
                     window.setGeometry(QRect(x, y, width, height));
             } else {
                 window.move(x, y);

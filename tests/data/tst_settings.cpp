@@ -49,6 +49,8 @@ private Q_SLOTS:
     void minimisedWindowKeepsItsPlacement();
     void fixedSizeWindowIsOnlyMoved();
     void noPlacementLeavesTheDesign();
+    void placementBeyondAnyScreen_data();
+    void placementBeyondAnyScreen();
     void listFormatsFollowTheDesign();
     void lastTabOnlyWhenWanted();
 };
@@ -237,6 +239,35 @@ void TestSettings::noPlacementLeavesTheDesign()
     RestoreWindowPlacement(path, "BrowseAlbums", window);
     QCOMPARE(window.normal, QRect(10, 20, 300, 200));
     QVERIFY(!window.maximized);
+}
+
+// A position or size no window could have left leaves the design; one far out but possible is
+// taken (the frame keeps the window inside its workspace).
+void TestSettings::placementBeyondAnyScreen_data()
+{
+    QTest::addColumn<QByteArray>("keys");
+    QTest::addColumn<QRect>("placed");
+    const QRect design(10, 20, 300, 200);
+    QTest::newRow("x at the largest number") << QByteArray("XPosit=2147483647\nYPosit=80\nWidth=900\nHeight=900\n")
+                                             << design;
+    QTest::newRow("y at the smallest number") << QByteArray("XPosit=70\nYPosit=-2147483648\nWidth=900\nHeight=900\n")
+                                              << design;
+    QTest::newRow("width at the largest number") << QByteArray("XPosit=70\nYPosit=80\nWidth=2147483647\nHeight=9\n")
+                                                 << design;
+    QTest::newRow("negative height") << QByteArray("XPosit=70\nYPosit=80\nWidth=900\nHeight=-5\n") << design;
+    QTest::newRow("far but possible") << QByteArray("XPosit=-5000\nYPosit=9000\nWidth=7680\nHeight=4320\n")
+                                      << QRect(-5000, 9000, 7680, 4320);
+}
+
+void TestSettings::placementBeyondAnyScreen()
+{
+    QFETCH(QByteArray, keys);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("POSITION.INI");
+    writeFileContents(path, "[BrowseSongs]\n" + keys);
+    FakeWindow window;
+    RestoreWindowPlacement(path, "BrowseSongs", window);
+    QTEST(window.normal, "placed");
 }
 
 void TestSettings::listFormatsFollowTheDesign()
