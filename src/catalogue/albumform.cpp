@@ -11,6 +11,7 @@
 #include "interaction.h"
 #include "numberspin.h"
 #include "pagebuttons.h"
+#include "picture.h"
 #include "profile.h"
 #include "readcd.h"
 #include "readingcdwindow.h"
@@ -24,7 +25,6 @@
 #include "windowwait.h"
 
 #include <QComboBox>
-#include <QDate>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -369,7 +369,7 @@ bool UpdateAlbum::prepare()
             album.set("ALB:Album", title + QStringLiteral(" - Copy"));
             album.set("ALB:CDIdentifier", QString());
         }
-        album.set("ALB:ReleaseDate", QDate::currentDate().year());
+        album.set("ALB:ReleaseDate", currentYearAsDate(settings().dateFormat));
         // Most albums added are compact discs; a caller that knows better has set the media.
         if (album.get("ALB:Media").toString().trimmed().isEmpty())
             album.set("ALB:Media", QStringLiteral("CD"));

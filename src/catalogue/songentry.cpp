@@ -3,11 +3,11 @@
 #include "datafile.h"
 #include "fileset.h"
 #include "numbering.h"
+#include "picture.h"
 #include "settings.h"
 #include "standardmessages.h"
 #include "view.h"
 
-#include <QDate>
 
 namespace crx {
 
@@ -104,7 +104,7 @@ bool prepareNewSong(FileSet &files, Record &song, const Record &album, int entry
     song.set("MUS:AlbumID", album.get("ALB:AlbumID"));
     song.set("MUS:Side", 1);
     song.set("MUS:Media", QStringLiteral("CD"));
-    song.set("MUS:ReleaseDate", QDate::currentDate().year());
+    song.set("MUS:ReleaseDate", currentYearAsDate(settings().dateFormat));
     if (entryMode != 0) {
         song.set("MUS:Side", side == 0 ? 1 : side);
         song.set("MUS:ReleaseDate", album.get("ALB:ReleaseDate"));

@@ -346,6 +346,13 @@ QString withDateFormat(const QString &picture, const QString &dateFormat)
     return at ? '@' + format : format;
 }
 
+qint64 currentYearAsDate(const QString &dateFormat)
+{
+    const int year = QDate::currentDate().year();
+    const bool asDate = withDateFormat(QStringLiteral("d1"), dateFormat).startsWith('d', Qt::CaseInsensitive);
+    return asDate ? dayNumber(year, 1, 1) : year;
+}
+
 qint64 dayNumber(int year, int month, int day)
 {
     const QDate d(year, month, day);

@@ -53,6 +53,11 @@ QVariant readValue(const QString &picture, const QString &text, bool *ok = nullp
 // a plain year, when the setting is empty); other pictures stay as they are.
 QString withDateFormat(const QString &picture, const QString &dateFormat);
 
+// The current year as a release date under the DateFormat setting: the year itself where
+// dates are plain years, otherwise its first day (a year stored as a day number would read as
+// a day in 1806).
+qint64 currentYearAsDate(const QString &dateFormat);
+
 // Day numbers and dates.
 qint64 dayNumber(int year, int month, int day);
 bool dateOfDay(qint64 dayNumber, int *year, int *month, int *day);

@@ -7,6 +7,7 @@
 #include "globals.h"
 #include "launchers.h"
 #include "cataloguefill.h"
+#include "profile.h"
 #include "scriptedinteraction.h"
 #include "settings.h"
 #include "songform.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -300,29 +302,38 @@ void TestAlbumWizards::theFrameStartsThem()
 }
 
 // Whatever comes first in the media list, a new album starts as a CD, and the Album Wizard's
-// Next then reads the disc.
+// Next then reads the disc; it is released in the current year, shown as dates are shown.
 void TestAlbumWizards::aNewAlbumIsACompactDisc_data()
 {
     QTest::addColumn<QString>("window");
-    QTest::newRow("the album list's Add") << "BrowseAlbums";
-    QTest::newRow("Album Wizard") << "AlbumWizard";
+    QTest::addColumn<QString>("dateFormat");
+    QTest::addColumn<QString>("released");
+    const QString year = QString::number(QDate::currentDate().year());
+    QTest::newRow("the album list's Add") << "BrowseAlbums" << "n4b" << year;
+    QTest::newRow("the album list's Add, full dates") << "BrowseAlbums" << "d2" << "01/01/" + year;
+    QTest::newRow("Album Wizard") << "AlbumWizard" << "" << year;
+    QTest::newRow("Album Wizard, full dates") << "AlbumWizard" << "d2" << "01/01/" + year;
 }
 
 void TestAlbumWizards::aNewAlbumIsACompactDisc()
 {
     QFETCH(QString, window);
+    QFETCH(QString, dateFormat);
     registerCatalogueWindows();
     QTemporaryDir dir;
+    // As the preferences leave it; the frame reads it at its start.
+    writeProfile(profilePath(dir.path(), settingsfile::Preferences), "Settings", "DateFormat", dateFormat);
     FileSet files(dir.path());
     addMediaFormats(files, {"7\" Single", "CD", "Vinyl"});
     ScriptedInteraction person;
     MainFrame frame(files);
     frame.show();
     frame.dispatch(window);
-    QString shown;
+    QString shown, released;
     if (auto *list = child<BrowseWindow>(frame)) {
         onModals({[&](QWidget *modal) {
             shown = modal->findChild<QComboBox *>("ALB:Media")->currentText();
+            released = modal->findChild<QLineEdit *>("ALB:ReleaseDate")->text();
             QTest::mouseClick(qobject_cast<FormWindow *>(modal)->cancelButton(), Qt::LeftButton);
         }});
         click(*list, "insert");
@@ -330,8 +341,10 @@ void TestAlbumWizards::aNewAlbumIsACompactDisc()
         auto *wizard = child<AlbumWizard>(frame);
         QVERIFY(wizard);
         shown = wizard->findChild<QComboBox *>("ALB:Media")->currentText();
+        released = wizard->findChild<QLineEdit *>("ALB:ReleaseDate")->text();
     }
     QCOMPARE(shown, QStringLiteral("CD"));
+    QTEST(released, "released");
 }
 
 QTEST_MAIN(TestAlbumWizards)

@@ -130,6 +130,7 @@ private Q_SLOTS:
     void leavingAFieldRunsItsRule();
     void rangeChecks_data();
     void rangeChecks();
+    void newSongStartingValues_data();
     void newSongStartingValues();
     void trackNumberFollowsTheLastOfAlbumAndSide();
     void cancelledInsertLeavesNoRecord();
@@ -283,14 +284,27 @@ void TestSongForm::rangeChecks()
     QCOMPARE(person.shown.size(), 3);
 }
 
+// The release date starts in the current year, shown as the date format shows dates.
+void TestSongForm::newSongStartingValues_data()
+{
+    const QString year = QString::number(QDate::currentDate().year());
+    QTest::addColumn<QString>("dateFormat");
+    QTest::addColumn<QString>("released");
+    QTest::newRow("Year Only, as at a first start") << "" << year;
+    QTest::newRow("Year Only") << "n4b" << year;
+    QTest::newRow("month/day/year") << "d2" << "01/01/" + year;
+}
+
 void TestSongForm::newSongStartingValues()
 {
+    QFETCH(QString, dateFormat);
     ScriptedInteraction person;
     Catalogue cat;
+    settings().dateFormat = dateFormat;
     auto form = open(cat, Request::Insert);
     QCOMPARE(form->windowTitle(), QString("Adding Information"));
     QCOMPARE(find<QComboBox>(*form, "MUS:Media")->currentText(), QString("CD"));
-    QCOMPARE(find<QLineEdit>(*form, "MUS:ReleaseDate")->text(), QString::number(QDate::currentDate().year()));
+    QTEST(find<QLineEdit>(*form, "MUS:ReleaseDate")->text(), "released");
     QCOMPARE(find<NumberSpin>(*form, "MUS:Side")->value(), 1);
     QCOMPARE(find<NumberSpin>(*form, "MUS:TrackNumber")->value(), 1);
     QCOMPARE(find<QLabel>(*form, "sideAndTrack")->text(), QString("1-  1"));
