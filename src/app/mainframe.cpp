@@ -64,7 +64,7 @@ MainFrame::MainFrame(FileSet &files, QWidget *parent)
             exitWhenWaitsEnd_.stop();
             close();
         } else {
-            WindowWait::cancelInnermost();
+            WindowWait::askInnermostToEnd();
         }
     });
     open();
@@ -398,7 +398,7 @@ void MainFrame::closeEvent(QCloseEvent *event)
         workspace_->closeAllSubWindows();
     if (QApplication::activeModalWidget() || waitsRemain()) {
         event->ignore();
-        WindowWait::cancelInnermost();
+        WindowWait::askInnermostToEnd();
         statusBar()->showMessage(QStringLiteral("Cantorix Pro closes when the windows that wait have finished."));
         exitWhenWaitsEnd_.start();
         return;

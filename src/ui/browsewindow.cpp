@@ -615,10 +615,14 @@ void BrowseWindow::callForm(Request request)
     formRequest() = request;
     std::unique_ptr<FormWindow> form = makeForm_(files_);
     // A form that leaves the other windows usable has the list wait until it closes: the form
-    // works on the list's records and file set.
+    // works on the list's records and file set. Asked to end (the frame's Exit), the form comes
+    // forward for the person to finish, since what was typed in it would otherwise be lost.
     std::optional<WindowWait> wait;
     if (form->othersUsable())
-        wait.emplace(*this, QStringLiteral("its form"), [form = static_cast<QDialog *>(form.get())] { form->reject(); });
+        wait.emplace(*this, QStringLiteral("its form"), [form = form.get()] {
+            form->raise();
+            form->activateWindow();
+        });
     const Response answer = form->call();
     wait.reset();
     form.reset();

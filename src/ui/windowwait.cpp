@@ -14,6 +14,10 @@ namespace crx {
 
 namespace {
 
+QString titleOf(QWidget &window);
+// Shows the text in the frame's status bar (for a while, or until replaced when 0).
+void say(QWidget &window, const QString &text, int milliseconds = 5000);
+
 // The waits now running, and the filter that keeps the person's input and closes away from
 // their windows while there are any.
 class Waits : public QObject
@@ -59,14 +63,20 @@ protected:
     {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::ContextMenu:
+            // Taken away, and said why: a click on the close box or a key pressed comes here.
+            if (const auto *waiting = holding(receiver)) {
+                refused(*waiting);
+                return true;
+            }
+            return false;
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::Wheel:
-        case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::Shortcut:
         case QEvent::ShortcutOverride:
-        case QEvent::ContextMenu:
         case QEvent::Drop:
         case QEvent::TouchBegin:
         case QEvent::TabletPress:
@@ -86,21 +96,35 @@ protected:
 private:
     static void refused(const std::pair<QPointer<QWidget>, QString> &waiting)
     {
-        QWidget *window = waiting.first;
-        const QString title = window->windowTitle().isEmpty() && qobject_cast<QMdiSubWindow *>(window)
-                                  ? static_cast<QMdiSubWindow *>(window)->widget()->windowTitle()
-                                  : window->windowTitle();
-        const QString text = QStringLiteral("\"%1\" is waiting for %2 and cannot close until it ends.").arg(title, waiting.second);
-        auto *frame = qobject_cast<QMainWindow *>(window->window());
-        if (!frame)
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if ((frame = qobject_cast<QMainWindow *>(top)))
-                    break;
-        if (frame)
-            frame->statusBar()->showMessage(text, 5000);
+        if (waiting.first)
+            say(*waiting.first, QStringLiteral("\"%1\" is waiting for %2 and cannot close until it ends.")
+                                     .arg(titleOf(*waiting.first), waiting.second));
         QApplication::beep();
     }
 };
+
+QString titleOf(QWidget &window)
+{
+    if (auto *child = qobject_cast<QMdiSubWindow *>(&window); child && window.windowTitle().isEmpty() && child->widget())
+        return child->widget()->windowTitle();
+    return window.windowTitle();
+}
+
+QStatusBar *statusBarFor(QWidget &window)
+{
+    auto *frame = qobject_cast<QMainWindow *>(window.window());
+    if (!frame)
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if ((frame = qobject_cast<QMainWindow *>(top)))
+                break;
+    return frame ? frame->statusBar() : nullptr;
+}
+
+void say(QWidget &window, const QString &text, int milliseconds)
+{
+    if (QStatusBar *status = statusBarFor(window))
+        status->showMessage(text, milliseconds);
+}
 
 Waits &allWaits()
 {
@@ -118,12 +142,16 @@ QWidget *WindowWait::windowOf(QWidget *inside)
     return nullptr;
 }
 
-WindowWait::WindowWait(QWidget &inside, QString what, std::function<void()> cancel)
-    : window_(windowOf(&inside)), what_(std::move(what)), cancel_(std::move(cancel))
+WindowWait::WindowWait(QWidget &inside, QString what, std::function<void()> askToEnd)
+    : window_(windowOf(&inside)), what_(std::move(what)), askToEnd_(std::move(askToEnd))
 {
-    // It shows disabled, its close box too, as it takes no input.
-    wasEnabled_ = window_->isEnabled();
-    window_->setEnabled(false);
+    // Its content shows disabled, as it takes no input; a child of the workspace keeps its
+    // title bar, whose close box then says why it does not close.
+    QWidget *content = contentOf(*window_);
+    wasEnabled_ = content->isEnabled();
+    content->setEnabled(false);
+    waitingText_ = QStringLiteral("\"%1\" is waiting for %2.").arg(titleOf(*window_), what_);
+    say(*window_, waitingText_, 0);
     allWaits().running.push_back(this);
     allWaits().begin(window_, what_);
 }
@@ -133,8 +161,18 @@ WindowWait::~WindowWait()
     auto &running = allWaits().running;
     running.erase(std::find(running.begin(), running.end(), this));
     allWaits().end(window_);
-    if (window_ && wasEnabled_ && !waits(window_))
-        window_->setEnabled(true);
+    if (!window_)
+        return;
+    if (wasEnabled_ && !waits(window_))
+        contentOf(*window_)->setEnabled(true);
+    if (QStatusBar *status = statusBarFor(*window_); status && status->currentMessage() == waitingText_)
+        status->clearMessage();
+}
+
+QWidget *WindowWait::contentOf(QWidget &window)
+{
+    auto *child = qobject_cast<QMdiSubWindow *>(&window);
+    return child && child->widget() ? child->widget() : &window;
 }
 
 bool WindowWait::waits(const QWidget *widget)
@@ -147,7 +185,7 @@ bool WindowWait::anyWaits()
     return !allWaits().running.empty();
 }
 
-void WindowWait::cancelInnermost()
+void WindowWait::askInnermostToEnd()
 {
     // The innermost first: an outer wait goes on only once the inner one has ended, and each
     // is asked once.
@@ -155,9 +193,9 @@ void WindowWait::cancelInnermost()
     if (running.empty())
         return;
     WindowWait *innermost = running.back();
-    if (innermost->cancel_ && !innermost->cancelled_) {
-        innermost->cancelled_ = true;
-        innermost->cancel_();
+    if (innermost->askToEnd_ && !innermost->asked_) {
+        innermost->asked_ = true;
+        innermost->askToEnd_();
     }
 }
 

@@ -4,8 +4,9 @@
 // loop and goes on with the window, its records and its file set afterwards,
 // so nothing of them may go meanwhile. A close asked for during the wait (the
 // close box, Cancel, the Window menu, the frame's Exit) is refused with a
-// status text; the frame's Exit asks the waits that can be cancelled to end
-// and closes their windows once they have.
+// status text; the frame's Exit asks the waits to end where they can (an
+// outside program is ended, a pass cancelled, a called form brought forward
+// for the person to finish) and closes their windows once they have.
 #pragma once
 
 #include <QPointer>
@@ -21,8 +22,8 @@ class WindowWait
 public:
     // `inside` is any widget of the waiting window (the window is its child of the frame's
     // workspace, or its own top-level window); `what` names what it waits for in the text a
-    // refused close shows ("DiscTalk"); `cancel`, when given, asks the wait to end early.
-    WindowWait(QWidget &inside, QString what, std::function<void()> cancel = {});
+    // refused close shows ("DiscTalk"); `askToEnd`, when given, asks the wait to end early.
+    WindowWait(QWidget &inside, QString what, std::function<void()> askToEnd = {});
     ~WindowWait();
     WindowWait(const WindowWait &) = delete;
     WindowWait &operator=(const WindowWait &) = delete;
@@ -32,16 +33,19 @@ public:
     // Whether `window` (or the window holding it) waits now.
     static bool waits(const QWidget *widget);
     static bool anyWaits();
-    // Asks the innermost wait to end, if it can be cancelled and has not been asked yet; the
-    // others end by themselves. The frame's Exit asks again as each wait ends.
-    static void cancelInnermost();
+    // Asks the innermost wait to end, if it can be asked and has not been yet; the others end
+    // by themselves. The frame's Exit asks again as each wait ends.
+    static void askInnermostToEnd();
 
 private:
+    static QWidget *contentOf(QWidget &window);
+
     QPointer<QWidget> window_;
     QString what_;
-    std::function<void()> cancel_;
+    std::function<void()> askToEnd_;
     bool wasEnabled_;
-    bool cancelled_ = false;
+    bool asked_ = false;
+    QString waitingText_; // in the status bar while it waits
 };
 
 } // namespace crx

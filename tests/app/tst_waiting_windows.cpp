@@ -3,8 +3,9 @@
 // the playlist form waiting for its chart pass. Whatever a person does to
 // close them meanwhile (the close box, the system menu, Cancel, Esc, the
 // frame's Exit), nothing they work on goes while they wait; a close is
-// refused with a status text, and Exit closes them once the wait has ended,
-// writing nothing to the records of a window it cancelled.
+// refused with a status text, and Exit closes them once the wait has ended:
+// a called form is brought forward for the person to finish, so nothing typed
+// is lost, and nothing is written to the records of a window it cancelled.
 #include "albumwizards.h"
 #include "cataloguefill.h"
 #include "datafile.h"
@@ -120,7 +121,7 @@ private Q_SLOTS:
             // DiscTalk takes its time; the person tries to close the wizard, and presses Next again.
             QEventLoop discTalk;
             QTimer::singleShot(0, [&] {
-                inertMeanwhile = !sub->isEnabled();
+                inertMeanwhile = !wizard->isEnabled();
                 tryToClose(frame, *sub, how);
                 status = frame.statusBar()->currentMessage();
                 if (sub)
@@ -142,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(wizard->step(), 1);
         QCOMPARE(columnTexts(*wizard->trackList(), 2),
                  (QStringList{"When I Kissed The Teacher", "Dancing Queen", "My Love, My Life"}));
-        QVERIFY(sub->isEnabled());
+        QVERIFY(wizard->isEnabled());
         if (how != QLatin1String("exit")) {
             QVERIFY(frame.isVisible());
             return;
@@ -179,24 +180,27 @@ private Q_SLOTS:
             typeInto(*form, "PLD:PlaylistDescription", "Friday Night");
             tryToClose(frame, *sub, how);
             QVERIFY2(sub, "the list stayed while its form was open");
-            QVERIFY(!sub->isEnabled());
+            QVERIFY(!list->isEnabled());
             QVERIFY(!frame.statusBar()->currentMessage().isEmpty());
             checked = true;
-            if (how != QLatin1String("exit"))
-                QTest::mouseClick(form->okButton(), Qt::LeftButton);
-            // On Exit the frame cancels the form itself.
+            if (how == QLatin1String("exit")) {
+                // Exit brings the form forward and waits for the person: what was typed stays.
+                QTest::qWait(300);
+                QVERIFY(form->isVisible());
+                QVERIFY(frame.isVisible());
+            }
+            QTest::mouseClick(form->okButton(), Qt::LeftButton);
         });
         QTest::mouseClick(list->button("insert"), Qt::LeftButton);
         QVERIFY(checked);
+        QCOMPARE(records(files, FileId::PlaylistMaster), 1);
         if (how != QLatin1String("exit")) {
-            QVERIFY(sub && sub->isEnabled());
+            QVERIFY(sub && list->isEnabled());
             QCOMPARE(columnTexts(*list->listBox(), 0), QStringList{"Friday Night"});
-            QCOMPARE(records(files, FileId::PlaylistMaster), 1);
             return;
         }
         QTRY_VERIFY(!frame.isVisible());
         QVERIFY(!sub);
-        QCOMPARE(records(files, FileId::PlaylistMaster), 0);
     }
 
     void thePlaylistFormWaitingForItsChartPass_data()
@@ -257,19 +261,19 @@ private Q_SLOTS:
                 QVERIFY2(sub, "the list stayed while its form's pass ran");
             }});
             QTest::mouseClick(form->findChild<QPushButton *>("chart"), Qt::LeftButton);
-            if (how != QLatin1String("exit"))
-                QTest::mouseClick(form->okButton(), Qt::LeftButton);
+            // On Exit the pass was cancelled; the form is left for the person, who cancels it.
+            QTest::mouseClick(how == QLatin1String("exit") ? form->cancelButton() : form->okButton(), Qt::LeftButton);
         });
         QTest::mouseClick(list->button("change"), Qt::LeftButton);
         QVERIFY(passSeen);
         if (how != QLatin1String("exit")) {
-            QVERIFY(sub && sub->isEnabled());
+            QVERIFY(sub && list->isEnabled());
             QVERIFY(frame.isVisible());
             return;
         }
         QTRY_VERIFY(!frame.isVisible());
         QVERIFY(!sub);
-        // The playlist the cancelled form showed is as it was.
+        // The playlist the cancelled form showed keeps its entries.
         QCOMPARE(records(files, FileId::PlaylistMaster), 1);
         QCOMPARE(readPlaylistEntries(files, 1).entries.size(), size_t(3));
     }

@@ -363,7 +363,7 @@ private Q_SLOTS:
             UpdatePlaylist *form = openPlaylistForm();
             QVERIFY(form);
             QCOMPARE(form->windowTitle(), QStringLiteral("Adding a Playlist Record"));
-            QVERIFY2(!child->isEnabled(), "the list waits while its form is open");
+            QVERIFY2(!list->isEnabled(), "the list waits while its form is open");
             QVERIFY2(frame.isEnabled(), "the song lists stay usable for dragging");
             QCOMPARE(form->findChild<QLabel *>("hint")->text(),
                      QStringLiteral("Drag from the \"Songs\" window and drop on the Playlist"));
@@ -410,7 +410,7 @@ private Q_SLOTS:
         });
         QTest::mouseClick(list->button("insert"), Qt::LeftButton);
         QVERIFY(checked);
-        QVERIFY(child->isEnabled());
+        QVERIFY(list->isEnabled());
         QCOMPARE(columnTexts(*list->listBox(), 0), QStringList{"Friday Night"});
         QCOMPARE(cat.entries(1), (QStringList{"1 1 LW:4", "2 1 LW:1", "3 3 LW:2", "4 2 big one LW:3"}));
         DataFile &master = cat.files.use(FileId::PlaylistMaster);

@@ -57,7 +57,7 @@ private Q_SLOTS:
             QVERIFY(!window.close());
             QTest::keyClick(field, Qt::Key_Escape);
             stayed = window.isVisible();
-            WindowWait::cancelInnermost();
+            WindowWait::askInnermostToEnd();
         });
         QtInteraction person;
         QTemporaryDir dir;
