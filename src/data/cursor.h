@@ -76,7 +76,6 @@ private:
     qint64 positionRid_ = 0;
     std::deque<Row> page_;
     bool pageForward_ = true;
-    bool exhausted_ = false;
     // A first page holds about what a list shows; reading on gets longer pages.
     static constexpr int FirstPage = 32;
     static constexpr int LaterPages = 64;

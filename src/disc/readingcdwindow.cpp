@@ -57,7 +57,7 @@ QString ReadingCdWindow::line() const
     return line_->text();
 }
 
-int ReadingCdWindow::done() const
+int ReadingCdWindow::stepsDone() const
 {
     return bar_->value();
 }

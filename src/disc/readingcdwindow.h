@@ -23,7 +23,7 @@ public:
     void finish() override;
 
     QString line() const;
-    int done() const;
+    int stepsDone() const; // the steps the bar shows done
 
 protected:
     void reject() override {}

@@ -174,7 +174,7 @@ private Q_SLOTS:
         QCOMPARE(song.get("CategoryID").toInt(), 4);
 
         // The bar counts a step between the passes and one per track, up to 25.
-        QCOMPARE(progress.done(), qMin(int(starts.size()) + 1, 25));
+        QCOMPARE(progress.stepsDone(), qMin(int(starts.size()) + 1, 25));
         QCOMPARE(progress.line(), QStringLiteral("Track %1 of %1").arg(starts.size()));
         QVERIFY(!progress.isVisible());
         // The query line is handed to DiscTalk.
@@ -217,7 +217,7 @@ private Q_SLOTS:
         QCOMPARE(cat.album("XCCD"), QStringLiteral("52073209"));
         QCOMPARE(cat.album("TotalTime").toInt(), 184200);
         QCOMPARE(cat.songCount(), qint64(0));
-        QCOMPARE(progress.done(), 0);
+        QCOMPARE(progress.stepsDone(), 0);
         QString reply;
         QCOMPARE(cat.device.send(QStringLiteral("open cdaudio"), reply), 0); // it was closed
     }
