@@ -86,18 +86,28 @@ bool enterPicture(QWidget *parent, QString &picture)
     layout->addWidget(prompt);
     layout->addWidget(entry);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ok"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancel"));
     layout->addWidget(buttons);
+    // The message box takes the focus from the entry, which finishes its editing once more:
+    // that one must not tell the person a second time.
+    bool telling = false;
     const auto valid = [&] {
         if (entry->text().trimmed().isEmpty() || entry->text().startsWith('@'))
             return true;
+        if (telling)
+            return false;
+        telling = true;
         interaction().message(QStringLiteral("Invalid Picture!"), QStringLiteral("Pictures must begin with \"@\""),
                               Icon::Exclamation, OK, OK);
+        telling = false;
         entry->setFocus();
         entry->selectAll();
         return false;
     };
+    // Enter finishes the editing and then presses OK, which checks the picture itself.
     QObject::connect(entry, &QLineEdit::editingFinished, &dialog, [&] {
-        if (!entry->text().trimmed().isEmpty() && !entry->text().startsWith('@'))
+        if (!entry->hasFocus())
             valid();
     });
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
