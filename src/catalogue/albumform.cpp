@@ -130,6 +130,10 @@ void UpdateAlbum::buildGeneral(QWidget *page, bool required)
     };
     artist_ = addField(required ? QStringLiteral("&Artist*:") : QStringLiteral("&Artist:"), QStringLiteral("ALB:Artist"),
                        QStringLiteral("@s50"), promptAt(0), entryAt(0, 340), filledIn(QStringLiteral("Artist")), page);
+    // The album's artist must be a default, whatever the AutoComplete setting.
+    auto *completer = new ArtistCompleter(files_, *artist_, true);
+    checkOnLeave(
+        artist_, [this, completer] { return completer->mayLeave(chosenCategory()); }, artist_);
     album_ = addField(required ? QStringLiteral("A&lbum*:") : QStringLiteral("A&lbum:"), QStringLiteral("ALB:Album"),
                       QStringLiteral("@s50"), promptAt(1), entryAt(1, 340), filledIn(QStringLiteral("Album")), page);
     if (required) {
@@ -176,6 +180,12 @@ void UpdateAlbum::buildLists(QWidget *page)
              entryAt(4, 150), {}, page);
     addField(QStringLiteral("&Release Date:"), QStringLiteral("ALB:ReleaseDate"), QStringLiteral("@d2"), promptAt(5),
              entryAt(5, 100), {}, page);
+}
+
+qint64 UpdateAlbum::chosenCategory() const
+{
+    const int found = listEntry(*category_);
+    return found < 0 ? 0 : category_->itemData(found).toLongLong();
 }
 
 void UpdateAlbum::addSideField(QWidget *page, QRect prompt, QRect place)
@@ -281,9 +291,22 @@ void UpdateAlbum::buildDisc(QWidget *page)
                        QRect(10, 30, 90, RowHeight), QRect(105, 30, 220, RowHeight), {}, cddb);
     discId_->setToolTip(QStringLiteral("CDDB Number (Internet)"));
     discId_->installEventFilter(this);
-    connect(pageButton(cddb, QStringLiteral("Get CD information from gnudb.org"), QStringLiteral("cddb"),
-                   QRect(335, 29, 250, 25)),
-            &QPushButton::clicked, this, &UpdateAlbum::lookUpCddb);
+    cddbButton_ = pageButton(cddb, QString(), QStringLiteral("cddb"), QRect(335, 29, 250, 25));
+    connect(cddbButton_, &QPushButton::clicked, this, &UpdateAlbum::lookUpCddb);
+}
+
+void UpdateAlbum::showCddbServer()
+{
+    if (!cddbButton_)
+        return;
+    // DiscTalk's own default when its settings name none; an empty name leaves it to the
+    // local collection.
+    const QString server = readProfile(profilePath(files_.directory(), settingsfile::DiscTalk),
+                                       QStringLiteral("Settings"), QStringLiteral("Server"),
+                                       QStringLiteral("gnudb.gnudb.org"))
+                               .trimmed();
+    cddbButton_->setText(QStringLiteral("Get CD information from ")
+                         + (server.isEmpty() ? QStringLiteral("the local collection") : server));
 }
 
 void UpdateAlbum::buildOther(QWidget *page)
@@ -321,6 +344,8 @@ void UpdateAlbum::lookUpCddb()
     LookUpCddb(files_, progress);
     load();
     showSongs();
+    // DiscTalk may have been given another server while it ran.
+    showCddbServer();
 }
 
 void UpdateAlbum::readDiscIdentifier()
@@ -386,7 +411,7 @@ bool UpdateAlbum::prepare()
     tracks_->restoreFormat(profilePath(files_.directory(), settingsfile::Positions), objectName(),
                            settings().dateFormat);
     showSongs();
-    new ArtistCompleter(files_, *artist_, true);
+    showCddbServer();
     showImage();
     if (soundButtons_)
         soundButtons_->enable();

@@ -83,6 +83,10 @@ private:
     Response callSongForm(Request request);
     void enableSongButtons();
     void showImage();
+    // The CDDB button names the server DiscTalk is set to ask.
+    void showCddbServer();
+    // The category the Category field names (0 for none).
+    qint64 chosenCategory() const;
 
     FileSet &files_;
     QTabWidget *sheet_;
@@ -92,6 +96,7 @@ private:
     TrackList *tracks_;
     QLabel *picture_ = nullptr;
     QLineEdit *discId_ = nullptr;
+    QPushButton *cddbButton_ = nullptr;
     SoundFileButtons *soundButtons_ = nullptr;
     bool sideOnly_ = false;
     QList<QPushButton *> rowButtons_; // Copy, Change, Delete: only with songs

@@ -2,6 +2,8 @@
 
 #include "datafile.h"
 #include "fileset.h"
+#include "interaction.h"
+#include "result.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -19,6 +21,26 @@ bool matchesPattern(const QString &name, const QString &prefix)
     const QRegularExpression pattern(QRegularExpression::wildcardToRegularExpression(prefix),
                                      QRegularExpression::CaseInsensitiveOption);
     return pattern.match(name).hasMatch();
+}
+
+// Adds the artist default; false (the reason shown) when the file refuses it.
+bool addArtistDefault(FileSet &files, const QString &artist, qint64 category)
+{
+    DataFile &artists = files.use(FileId::Artists);
+    const Record kept = artists.buffer();
+    artists.buffer().clear();
+    artists.buffer().set("ART:Artist", artist);
+    artists.buffer().set("ART:CategoryID", category);
+    const int code = artists.add();
+    const QString error = lastResult().text;
+    artists.buffer() = kept;
+    files.release(FileId::Artists);
+    if (code == NoError)
+        return true;
+    interaction().message(QStringLiteral("Artist Defaults"),
+                          QStringLiteral("\"%1\" could not be added to the artist defaults: %2").arg(artist, error),
+                          Icon::Exclamation, OK, OK);
+    return false;
 }
 
 } // namespace
@@ -50,7 +72,6 @@ ArtistCompleter::ArtistCompleter(FileSet &files, QLineEdit &field, bool mustMatc
 {
     field_.installEventFilter(this);
     connect(&field_, &QLineEdit::textEdited, this, &ArtistCompleter::edited);
-    connect(&field_, &QLineEdit::editingFinished, this, &ArtistCompleter::left);
 }
 
 ArtistCompleter::~ArtistCompleter()
@@ -109,14 +130,24 @@ void ArtistCompleter::edited()
     }
 }
 
-void ArtistCompleter::left()
+bool ArtistCompleter::mayLeave(qint64 category)
 {
     // Only what the person typed is checked: a name the record or a look-up put there stays.
-    if (!mustMatch_ || !field_.isModified() || field_.text().isEmpty()
-        || !completeArtist(files_, field_.text()).isEmpty())
-        return;
+    const QString typed = field_.text().trimmed();
+    if (!mustMatch_ || !field_.isModified() || typed.isEmpty() || !completeArtist(files_, typed).isEmpty())
+        return true;
+    // A new catalogue has no defaults yet: clearing the name unasked would leave no way to
+    // enter a first album.
+    if (interaction().message(QStringLiteral("Artist Defaults"),
+                              QStringLiteral("\"%1\" is not among the artist defaults.  Add this artist to the artist "
+                                             "defaults?")
+                                  .arg(typed),
+                              Icon::Question, Yes | No, Yes)
+        == Yes)
+        return addArtistDefault(files_, typed, category);
     field_.clear();
-    field_.setFocus();
+    field_.setModified(true);
+    return false;
 }
 
 } // namespace crx

@@ -2,7 +2,8 @@
 // defaults: typing the start of a name shows the whole name with the rest
 // selected, so the next character typed replaces it. A miss stops completing
 // until a key that does not edit (an arrow key, say) re-arms it. With must
-// match, leaving the field with a name that matches nothing clears it.
+// match, a name typed that matches nothing is offered as a new default as the
+// person leaves the field, and cleared when they decline.
 #pragma once
 
 #include <QObject>
@@ -26,12 +27,17 @@ public:
     ArtistCompleter(FileSet &files, QLineEdit &field, bool mustMatch);
     ~ArtistCompleter() override;
 
+    // The must-match rule, run by the window as the person leaves the field for another of its
+    // controls (not for Cancel, nor while the whole form is checked). A name the person typed
+    // that matches no default asks "Add this artist to the artist defaults?": Yes adds it with
+    // this category and keeps it, No clears the field. False when the field is to keep the focus.
+    bool mayLeave(qint64 category);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void edited();
-    void left();
 
     FileSet &files_;
     QLineEdit &field_;

@@ -168,6 +168,8 @@ private Q_SLOTS:
     void duplicateAlbumIsNamed();
     void typingASideJumps();
     void replaceTextFromTheSide();
+    void cddbButtonNamesTheConfiguredServer_data();
+    void cddbButtonNamesTheConfiguredServer();
 };
 
 void TestAlbumForm::init()
@@ -524,6 +526,36 @@ void TestAlbumForm::replaceTextFromTheSide()
     cat.songs->buffer().set("ID", 2);
     cat.songs->get(cat.songs->def().keyIndex("KeyID"));
     QCOMPARE(cat.songs->buffer().get("Artist").toString(), QString("Side two"));
+}
+
+// The CDDB button names the server DiscTalk will ask, as its settings file names it.
+void TestAlbumForm::cddbButtonNamesTheConfiguredServer_data()
+{
+    QTest::addColumn<QString>("settings"); // DISCTALK.INI; empty: there is none
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a server of its own") << "[Settings]\nServer=cddb.example.org\nPort=8880\n"
+                                         << "Get CD information from cddb.example.org";
+    QTest::newRow("no settings file") << "" << "Get CD information from gnudb.gnudb.org";
+    QTest::newRow("no server named") << "[CDDB]\nCDDB=0a0b0c03 3 150 200 300 60\n"
+                                     << "Get CD information from gnudb.gnudb.org";
+    QTest::newRow("the local collection only") << "[Settings]\nServer=\nLocalCddb=xmcd\n"
+                                               << "Get CD information from the local collection";
+}
+
+void TestAlbumForm::cddbButtonNamesTheConfiguredServer()
+{
+    QFETCH(QString, settings);
+    ScriptedInteraction person;
+    Catalogue cat;
+    if (!settings.isEmpty()) {
+        QFile ini(profilePath(cat.dir.path(), settingsfile::DiscTalk));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(settings.toUtf8());
+    }
+    cat.addAlbum(1, "Arrival");
+    cat.select(1);
+    auto form = open(cat, Request::Change);
+    QTEST(form->findChild<QPushButton *>("cddb")->text(), "shown");
 }
 
 QTEST_MAIN(TestAlbumForm)

@@ -87,6 +87,8 @@ private Q_SLOTS:
     void theFrameStartsThem();
     void aNewAlbumIsACompactDisc_data();
     void aNewAlbumIsACompactDisc();
+    void theFirstAlbumOfANewCatalogue_data();
+    void theFirstAlbumOfANewCatalogue();
 };
 
 void TestAlbumWizards::init()
@@ -345,6 +347,74 @@ void TestAlbumWizards::aNewAlbumIsACompactDisc()
     }
     QCOMPARE(shown, QStringLiteral("CD"));
     QTEST(released, "released");
+}
+
+// A new catalogue has no artist defaults: the artist typed is offered as the first one,
+// with the album's category, instead of being cleared unasked.
+void TestAlbumWizards::theFirstAlbumOfANewCatalogue_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("artist");   // in the field after the question
+    QTest::addColumn<QStringList>("added"); // "artist=category" of the defaults afterwards
+    QTest::newRow("Yes") << int(Yes) << "Nina Simone" << QStringList{"Nina Simone=3"};
+    QTest::newRow("No") << int(No) << "" << QStringList{};
+}
+
+void TestAlbumWizards::theFirstAlbumOfANewCatalogue()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, artist);
+    registerCatalogueWindows();
+    QTemporaryDir dir;
+    FileSet files(dir.path());
+    addMediaFormats(files, {"CD", "Vinyl"});
+    ScriptedInteraction person;
+    MainFrame frame(files);
+    frame.show();
+    frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    frame.dispatch("AlbumWizard");
+    auto *wizard = child<AlbumWizard>(frame);
+    QVERIFY(wizard);
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    chooseMedia(*wizard, "Vinyl");
+    wizard->findChild<QComboBox *>("category")->setCurrentText("Jazz"); // one of the five the wizard adds
+    auto *artistField = wizard->findChild<QLineEdit *>("ALB:Artist");
+    auto *albumField = wizard->findChild<QLineEdit *>("ALB:Album");
+    artistField->setFocus();
+    QTest::keyClicks(artistField, "Nina Simone");
+    const qsizetype shownBefore = person.shown.size();
+    person.answer({Button(answer)});
+    albumField->setFocus();
+    QCOMPARE(person.shown.size(), shownBefore + 1);
+    QCOMPARE(person.shown.last().text,
+             QString("\"Nina Simone\" is not among the artist defaults.  Add this artist to the artist defaults?"));
+    QCOMPARE(artistField->text(), artist);
+    QCOMPARE(artistField->hasFocus(), artist.isEmpty());
+    QStringList defaults;
+    DataFile &artists = files.use(FileId::Artists);
+    artists.setToStart(-1);
+    while (artists.next() == NoError)
+        defaults << artists.buffer().get("ART:Artist").toString() + '=' + artists.buffer().get("ART:CategoryID").toString();
+    files.release(FileId::Artists);
+    QTEST(defaults, "added");
+    if (artist.isEmpty())
+        return;
+
+    albumField->setFocus();
+    QTest::keyClicks(albumField, "Little Girl Blue");
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    QTest::mouseClick(wizard->finishButton(), Qt::LeftButton);
+    QCOMPARE(person.shown.size(), shownBefore + 1); // asked once
+    QTRY_VERIFY(!child<AlbumWizard>(frame));
+    DataFile &albums = files.use(FileId::Album);
+    QCOMPARE(albums.records(), 1);
+    albums.setToStart(-1);
+    QCOMPARE(albums.next(), int(NoError));
+    QCOMPARE(albums.buffer().get("ALB:Artist").toString(), QString("Nina Simone"));
+    QCOMPARE(albums.buffer().get("ALB:Album").toString(), QString("Little Girl Blue"));
+    QCOMPARE(albums.buffer().get("ALB:CategoryID").toInt(), 3);
+    files.release(FileId::Album);
 }
 
 QTEST_MAIN(TestAlbumWizards)

@@ -2,6 +2,7 @@
 #include "autocomplete.h"
 #include "datafile.h"
 #include "fileset.h"
+#include "result.h"
 #include "scriptedinteraction.h"
 
 #include <QLineEdit>
@@ -29,7 +30,12 @@ struct Window {
         other = new QLineEdit(&widget);
         layout->addWidget(field);
         layout->addWidget(other);
-        new ArtistCompleter(files, *field, mustMatch);
+        completer = new ArtistCompleter(files, *field, mustMatch);
+        // As a form runs the rule when the person goes on to another of its fields.
+        QObject::connect(field, &QLineEdit::editingFinished, field, [this] {
+            if (!completer->mayLeave(4))
+                field->setFocus();
+        });
         widget.show();
         widget.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&widget));
@@ -39,7 +45,21 @@ struct Window {
     FileSet files;
     QWidget widget;
     QLineEdit *field, *other;
+    ArtistCompleter *completer;
 };
+
+// The artist defaults: "name=category", in name order.
+QStringList defaults(FileSet &files)
+{
+    QStringList out;
+    DataFile &artists = files.use(FileId::Artists);
+    artists.buffer().clear();
+    artists.set(artists.def().keyIndex("ART:K_ARTIST"));
+    while (artists.next() == NoError)
+        out << artists.buffer().get("ART:Artist").toString() + '=' + artists.buffer().get("ART:CategoryID").toString();
+    files.release(FileId::Artists);
+    return out;
+}
 
 } // namespace
 
@@ -100,23 +120,31 @@ void TestAutoComplete::mustMatchClearsAnUnknownName_data()
 {
     QTest::addColumn<bool>("mustMatch");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("kept");
     QTest::addColumn<bool>("byThePerson");
-    QTest::newRow("must match, unknown") << true << "Zappa" << "" << true;
-    QTest::newRow("must match, known") << true << "queen" << "Queen" << true;
-    QTest::newRow("free, unknown") << false << "Zappa" << "Zappa" << true;
+    QTest::addColumn<int>("answer"); // to "Add this artist to the artist defaults?"; 0: not asked
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("added"); // the new default, with the category the window gives
+    QTest::newRow("must match, unknown, not added") << true << "Zappa" << true << int(No) << "" << "";
+    QTest::newRow("must match, unknown, added") << true << "Zappa" << true << int(Yes) << "Zappa" << "Zappa=4";
+    QTest::newRow("must match, known") << true << "queen" << true << 0 << "Queen" << "";
+    QTest::newRow("free, unknown") << false << "Zappa" << true << 0 << "Zappa" << "";
     // A name the album record or a CDDB look-up put into the field is not the person's typing.
-    QTest::newRow("must match, unknown, put there") << true << "Zappa" << "Zappa" << false;
+    QTest::newRow("must match, unknown, put there") << true << "Zappa" << false << 0 << "Zappa" << "";
 }
 
 void TestAutoComplete::mustMatchClearsAnUnknownName()
 {
     QFETCH(bool, mustMatch);
     QFETCH(QString, typed);
-    QFETCH(QString, kept);
-    ScriptedInteraction person;
     QFETCH(bool, byThePerson);
+    QFETCH(int, answer);
+    QFETCH(QString, kept);
+    QFETCH(QString, added);
+    ScriptedInteraction person;
+    if (answer != 0)
+        person.answer({Button(answer)});
     Window w(mustMatch);
+    const QStringList before = defaults(w.files);
     if (byThePerson) {
         QTest::keyClicks(w.field, typed);
     } else {
@@ -128,6 +156,22 @@ void TestAutoComplete::mustMatchClearsAnUnknownName()
     w.other->setFocus();
     QCOMPARE(w.field->text(), kept);
     QCOMPARE(w.field->hasFocus(), mustMatch && kept.isEmpty());
+    if (answer == 0) {
+        QVERIFY(person.shown.isEmpty());
+    } else {
+        QCOMPARE(person.shown.size(), 1);
+        QCOMPARE(person.shown[0].text, QString("\"Zappa\" is not among the artist defaults.  Add this artist to the "
+                                               "artist defaults?"));
+        QCOMPARE(person.shown[0].defaultButton, Yes);
+    }
+    QStringList expected = before;
+    if (!added.isEmpty())
+        expected.append(added); // last in name order
+    QCOMPARE(defaults(w.files), expected);
+    // Leaving again with the name kept asks nothing more.
+    w.field->setFocus();
+    w.other->setFocus();
+    QCOMPARE(person.shown.size(), answer == 0 ? 0 : 1);
 }
 
 QTEST_MAIN(TestAutoComplete)
