@@ -290,16 +290,9 @@ void ImportDelimitedFile::assign()
 
 void ImportDelimitedFile::automatic()
 {
-    for (const QString &target : importTargets()) {
-        if (assigned_.count(target))
-            continue;
-        for (size_t c = 0; c < columns_.size(); ++c)
-            if (columns_[c].value == target) {
-                assigned_[target] = int(c);
-                break;
-            }
-    }
+    assignByName(columns_, assigned_);
     strip_->setChecked(true);
+    fillColumns();
     fillTargets();
 }
 

@@ -1,6 +1,7 @@
 #include "songimport.h"
 
 #include "datafile.h"
+#include "delimitedexport.h"
 #include "fileset.h"
 #include "numbering.h"
 #include "picture.h"
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <cmath>
+#include <optional>
 #include <limits>
 
 namespace crx {
@@ -57,7 +59,7 @@ std::vector<ImportColumn> importColumns(const QString &firstLine, const QString 
     FieldReader first(firstLine);
     QString value;
     while (first.next(value))
-        columns.push_back({QStringLiteral("Field_%1").arg(columns.size() + 1), QStringLiteral("@S1000"), value});
+        columns.push_back({QStringLiteral("Field_%1").arg(columns.size() + 1), QStringLiteral("@S1000"), value, value});
     if (secondLine) {
         FieldReader second(*secondLine);
         bool quoted = false;
@@ -92,6 +94,33 @@ const QStringList &importTargets()
         "MUS:Skips", "MUS:EndType", "MUS:InOut", "MUS:Notes", "MUS:Rating", "MUS:Live", "MUS:DoNotPlay",
         "MUS:AssociatedWAVFile"};
     return targets;
+}
+
+void assignByName(std::vector<ImportColumn> &columns, std::map<QString, int> &assigned)
+{
+    const auto columnNamed = [&columns](const QString &name) -> std::optional<int> {
+        for (size_t c = 0; c < columns.size(); ++c)
+            if (columns[c].value == name)
+                return int(c);
+        return std::nullopt;
+    };
+    const QString category = QStringLiteral("MUS:CategoryID");
+    for (const QString &target : importTargets()) {
+        if (assigned.count(target))
+            continue;
+        // Names make the same categories in any catalogue; identifiers only in the one they came from.
+        std::optional<int> found = target == category ? columnNamed(CategoryNameHeading) : std::nullopt;
+        if (!found)
+            found = columnNamed(target);
+        if (!found)
+            continue;
+        assigned[target] = *found;
+        ImportColumn &column = columns[size_t(*found)];
+        for (const ExportField &written : exportFields(ExportKind::Songs))
+            if (written.field == target && isTextPicture(column.picture) && !isTextPicture(written.picture)
+                && !isNumberPicture(written.picture))
+                column.picture = written.picture;
+    }
 }
 
 SongImport::SongImport(FileSet &files, DelimitedLines &lines, ImportPlan plan)
@@ -212,7 +241,9 @@ bool SongImport::store(const QString &target, const ImportColumn &column, const 
     // A picture other than text or number reads the value from its display form.
     const bool converted = !isTextPicture(column.picture) && !isNumberPicture(column.picture);
     const QVariant stored = converted ? readValue(column.picture, value) : QVariant(value);
-    if (target == QLatin1String("MUS:CategoryID")) {
+    // A category is given by its name, but a column headed with the field's own name (as the
+    // song export heads it) holds identifiers, read as the numbers they are.
+    if (target == QLatin1String("MUS:CategoryID") && column.heading != target) {
         song.set(target, categoryFor(stored.toString().trimmed()));
         return true;
     }

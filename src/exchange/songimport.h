@@ -2,7 +2,8 @@
 // offers (named from its first line, their pictures guessed from its second),
 // the song fields they may be assigned to, and the import itself in batches of
 // 25 lines, as many as a tick's time slice holds: each line one new song
-// numbered as every other add numbers it, categories made once per new name,
+// numbered as every other add numbers it, categories made once per new name
+// (a column headed "MUS:CategoryID" holds identifiers instead),
 // the time and media rules, numbers range-checked for their fields,
 // committed every two seconds and at the end.
 #pragma once
@@ -24,6 +25,7 @@ struct ImportColumn {
     QString name;                               // "Field_1"
     QString picture = QStringLiteral("@S1000");
     QString value;                              // on the line shown
+    QString heading;                            // on the first line
 };
 
 // The columns of a file: one per field of its first line; a field of the second line written
@@ -34,6 +36,15 @@ void showLine(std::vector<ImportColumn> &columns, const QString &line);
 
 // The song fields a column can be assigned to, in the order the window lists them.
 const QStringList &importTargets();
+
+// The name of the column of the song export that holds each song's category name.
+inline const QString CategoryNameHeading = QStringLiteral("CAT:Category");
+
+// "Auto": each target not yet assigned takes the first column whose value on the line shown is
+// the target's name. The category takes a column of category names before one of
+// identifiers, and a date or time column whose values are quoted gets the picture the song
+// export writes that field with, so that an export with its header imports back as it was.
+void assignByName(std::vector<ImportColumn> &columns, std::map<QString, int> &assigned);
 
 struct ImportPlan {
     std::vector<ImportColumn> columns;

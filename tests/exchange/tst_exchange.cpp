@@ -174,6 +174,69 @@ private Q_SLOTS:
         QCOMPARE(pictureKind("@d2"), QStringLiteral("@d2"));
     }
 
+    // "Auto" on a file with its header: the category from a column of names before one of
+    // identifiers (which are then read as identifiers), and a quoted time back through the
+    // picture the export wrote it with.
+    void autoAssignment_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("categoryColumn"); // -1: none assigned
+        QTest::addColumn<QString>("timePicture"); // of the MUS:Time column; empty: there is none
+        QTest::addColumn<QStringList>("categories"); // "id=name" afterwards
+        QTest::addColumn<qint64>("songCategory");
+        QTest::addColumn<qint64>("songTime");
+        QTest::newRow("names before identifiers")
+            << QByteArray("\"MUS:Title\",\"MUS:CategoryID\",\"CAT:Category\"\n\"Waterloo\",7,\"Pop\"\n") << 2 << ""
+            << QStringList{"1=Pop"} << qint64(1) << qint64(0);
+        QTest::newRow("names only") << QByteArray("\"CAT:Category\",\"MUS:Title\"\n\"Pop\",\"Waterloo\"\n") << 0 << ""
+                                    << QStringList{"1=Pop"} << qint64(1) << qint64(0);
+        QTest::newRow("identifiers only") << QByteArray("\"MUS:Title\",\"MUS:CategoryID\"\n\"Waterloo\",7\n") << 1 << ""
+                                          << QStringList{} << qint64(7) << qint64(0);
+        QTest::newRow("time as the export writes it")
+            << QByteArray("\"MUS:Title\",\"MUS:Time\"\n\"Waterloo\",\"0:02:45\"\n") << -1 << "@T4" << QStringList{}
+            << qint64(0) << qint64(16501);
+        QTest::newRow("time as a number") << QByteArray("\"MUS:Title\",\"MUS:Time\"\n\"Waterloo\",16501\n") << -1
+                                          << "@N30.9" << QStringList{} << qint64(0) << qint64(16501);
+    }
+    void autoAssignment()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, categoryColumn);
+        QFETCH(QString, timePicture);
+        Catalogue cat;
+        DelimitedLines lines;
+        QVERIFY(lines.open(cat.write(file)));
+        QString header, first;
+        lines.next(header);
+        lines.next(first);
+        ImportPlan plan{importColumns(header, &first), {}, true};
+        showLine(plan.columns, header);
+        assignByName(plan.columns, plan.assigned);
+        const auto category = plan.assigned.find("MUS:CategoryID");
+        QCOMPARE(category == plan.assigned.end() ? -1 : category->second, categoryColumn);
+        const auto time = plan.assigned.find("MUS:Time");
+        QCOMPARE(time == plan.assigned.end() ? QString() : plan.columns[size_t(time->second)].picture, timePicture);
+        QCOMPARE(plan.assigned.at("MUS:Title"), file.startsWith("\"CAT") ? 1 : 0);
+
+        SongImport run(cat.files, lines, plan);
+        QVERIFY(run.start());
+        while (run.tick()) {
+        }
+        QCOMPARE(run.outcome(), SongImport::Outcome::Done);
+        const std::vector<Record> songs = cat.songs();
+        QCOMPARE(songs.size(), size_t(1));
+        QCOMPARE(songs[0].get("MUS:Title").toString(), QStringLiteral("Waterloo"));
+        QTEST(songs[0].get("MUS:CategoryID").toLongLong(), "songCategory");
+        QTEST(songs[0].get("MUS:Time").toLongLong(), "songTime");
+        QStringList categories;
+        DataFile &stored = cat.files.use(FileId::Categories);
+        stored.setToStart(-1);
+        while (stored.next() == NoError)
+            categories << stored.buffer().get("CAT:CategoryID").toString() + '=' + stored.buffer().get("CAT:Category").toString();
+        cat.files.release(FileId::Categories);
+        QTEST(categories, "categories");
+    }
+
     void importRules()
     {
         Catalogue cat;

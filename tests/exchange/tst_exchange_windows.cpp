@@ -11,6 +11,7 @@
 #include "housekeepingwindows.h"
 #include "launchers.h"
 #include "mainframe.h"
+#include "picture.h"
 #include "record.h"
 #include "scriptedinteraction.h"
 #include "settings.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -118,6 +120,38 @@ void highlight(QTreeWidget *list, const QString &first)
     const QList<QTreeWidgetItem *> found = list->findItems(first, Qt::MatchExactly);
     QVERIFY2(!found.isEmpty(), qPrintable(first));
     list->setCurrentItem(found.front());
+}
+
+// Every song as "field=value" for each field that is the song's own (not its numbers, not its
+// link), its category by name, in artist order.
+QList<QStringList> songFields(FileSet &files)
+{
+    std::map<qint64, QString> categoryNames;
+    DataFile &categories = files.use(FileId::Categories);
+    categories.setToStart(-1);
+    while (categories.next() == NoError)
+        categoryNames[categories.buffer().get("CAT:CategoryID").toLongLong()] =
+            categories.buffer().get("CAT:Category").toString();
+    files.release(FileId::Categories);
+    QList<QStringList> out;
+    DataFile &songs = files.use(FileId::Cantorix);
+    const FileDef &def = songs.def();
+    songs.buffer().clear();
+    songs.set(def.keyIndex("MUS:SongsByArtist"));
+    while (songs.next() == NoError) {
+        QStringList fields;
+        for (int f = 0; f < int(def.fields.size()); ++f) {
+            const QString name = def.fieldName(f);
+            if (name == "MUS:ID" || name == "MUS:AlbumID" || name == "MUS:CDDBString")
+                continue;
+            const QVariant value = songs.buffer().get(name);
+            fields << name + '='
+                          + (name == "MUS:CategoryID" ? categoryNames[value.toLongLong()] : value.toString());
+        }
+        out << fields;
+    }
+    files.release(FileId::Cantorix);
+    return out;
 }
 
 } // namespace
@@ -353,6 +387,87 @@ private Q_SLOTS:
                  QStringLiteral("\"MUS:Title\",\"MUS:Artist\",\"MUS:ReleaseDate\"\n"
                                 "\"Say \"\"Hi\"\"\",\"Abba\",1974\n"
                                 "\"Waterloo\",\"Abba\",1974\n"));
+    }
+
+    // Every song field exported with its header, then imported with Auto into a catalogue
+    // without songs or categories: the same songs, each in a category of the same name.
+    void exportImportsBack()
+    {
+        Catalogue from;
+        addCategories(from.files, {{3, "Chanson"}, {7, "Jazz"}});
+        DataFile &songs = from.files.use(FileId::Cantorix);
+        const FileDef &def = songs.def();
+        // Two songs with every field filled (texts with a comma, quotes and an accent), and one
+        // with all but its artist blank or zero.
+        for (int n = 1; n <= 2; ++n) {
+            Record &song = songs.buffer();
+            song.clear();
+            for (int f = 0; f < int(def.fields.size()); ++f) {
+                const FieldDef &field = def.fields[size_t(f)];
+                if (field.isText())
+                    song.setText(f, QStringLiteral("%1 \"%2\", é").arg(field.name).arg(n).left(field.width));
+                else
+                    song.setNumber(f, n * 10 + f);
+            }
+            song.set("MUS:Media", n == 1 ? "CD" : "Vinyl");
+            song.set("MUS:CategoryID", n == 1 ? 3 : 7);
+            song.set("MUS:ReleaseDate", dayNumber(1977, 5, n));
+            song.set("MUS:LastPlayed", dayNumber(2024, 12, 30 + n));
+            song.set("MUS:Time", 22501 + n * 6000);
+            QCOMPARE(songs.add(), int(NoError));
+        }
+        songs.buffer().clear();
+        songs.buffer().set("MUS:Artist", "Zappa");
+        QCOMPARE(songs.add(), int(NoError));
+        from.files.release(FileId::Cantorix);
+
+        const QString path = from.dir.filePath("every field.csv");
+        {
+            MainFrame frame(from.files);
+            frame.show();
+            frame.action("&File/&Tools/ASCII (Comma-separated Values)", "&Export")->trigger();
+            auto *window = child<ExportSongsDelimited>(frame);
+            QVERIFY(window);
+            QTest::keyClick(window->allFields(), Qt::Key_A, Qt::ControlModifier); // marks every field
+            QTest::mouseClick(window->button("add"), Qt::LeftButton);
+            QCOMPARE(window->exportFields()->count(), 31);
+            QTest::mouseClick(window->header(), Qt::LeftButton);
+            from.person.paths.enqueue(path);
+            QTest::mouseClick(window->findChild<QPushButton *>("ok"), Qt::LeftButton);
+            QTRY_VERIFY(!child<ExportSongsDelimited>(frame));
+        }
+        // Python's csv module reads a header of field names and 31 fields on every line, the
+        // categories by name in the last column.
+        QProcess python;
+        python.start("python3", {"-c", "import csv,sys\nrows=list(csv.reader(open(sys.argv[1],encoding='utf-8',newline='')))\n"
+                                       "print(len(rows)); print(sorted(set(len(r) for r in rows)));"
+                                       "print(rows[0][7], rows[0][30]); print([r[30] for r in rows[1:]])",
+                                 path});
+        QVERIFY(python.waitForFinished());
+        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).split('\n').mid(0, 4),
+                 (QStringList{"4", "[31]", "MUS:CategoryID CAT:Category", "['Chanson', 'Jazz', '']"}));
+
+        Catalogue to;
+        {
+            MainFrame frame(to.files);
+            frame.show();
+            to.person.paths.enqueue(path);
+            frame.action("&File/&Tools/ASCII (Comma-separated Values)", "&Import")->trigger();
+            auto *window = child<ImportDelimitedFile>(frame);
+            QVERIFY(window);
+            QTest::mouseClick(window->button("auto"), Qt::LeftButton);
+            QVERIFY(window->stripHeader()->isChecked());
+            QCOMPARE(columnTexts(*window->targetList(), 1).count("="), 30);
+            highlight(window->targetList(), "MUS:CategoryID");
+            QCOMPARE(window->targetList()->currentItem()->text(2), QStringLiteral("Field_31")); // the names
+            QTest::mouseClick(window->findChild<QPushButton *>("ok"), Qt::LeftButton);
+            QTRY_VERIFY(!child<ImportDelimitedFile>(frame));
+            QCOMPARE(to.person.shown.last().title, QStringLiteral("Import Complete"));
+        }
+        const QList<QStringList> imported = songFields(to.files), exported = songFields(from.files);
+        QCOMPARE(imported.size(), 3);
+        for (int n = 0; n < 3; ++n)
+            QCOMPARE(imported[n], exported[n]);
     }
 };
 
