@@ -7,6 +7,8 @@
 #include "result.h"
 #include "transaction.h"
 
+#include <QRegularExpression>
+
 namespace crx {
 namespace {
 
@@ -26,22 +28,36 @@ QString failure(const char *file)
         .arg(lastResult().text, QLatin1String(file));
 }
 
-int yearOf(qint64 day)
+bool isYear(qint64 release)
 {
+    return release > 0 && release < FirstDayNumber;
+}
+
+int yearOf(qint64 release)
+{
+    if (isYear(release))
+        return int(release);
     int year = 0, month = 0, date = 0;
-    dateOfDay(day, &year, &month, &date);
+    dateOfDay(release, &year, &month, &date);
     return year;
 }
 
-// A release value against a date limit: a year compares with the limit's year.
-bool before(qint64 release, qint64 limit)
+// Negative when the release lies before the limit, positive after it.
+qint64 compareRelease(qint64 release, qint64 limit)
 {
-    return release > 0 && release < FirstDayNumber ? release < yearOf(limit) : release < limit;
+    return isYear(release) || isYear(limit) ? yearOf(release) - yearOf(limit) : release - limit;
 }
 
-bool after(qint64 release, qint64 limit)
+// The dates a limit is typed as, for the person: the preferred date format's and the one the
+// window shows.
+QStringList dateExamples(const QString &dateFormat)
 {
-    return release > 0 && release < FirstDayNumber ? release > yearOf(limit) : release > limit;
+    const qint64 example = dayNumber(1959, 10, 31);
+    QStringList out;
+    for (const QString &picture : {withDateFormat(QStringLiteral("d3"), dateFormat), QStringLiteral("d3")})
+        if (parsePicture(picture).kind == Picture::Date && !out.contains(formatValue(picture, example)))
+            out << formatValue(picture, example);
+    return out;
 }
 
 // Released lately: a day within the last 90 days, or a year from this one on.
@@ -53,7 +69,7 @@ bool recent(qint64 release, const QDate &today, qint64 todayNumber)
 bool wanted(const Record &song, const GeneratorChoices &c, bool halfDraw, const QDate &today, qint64 todayNumber)
 {
     const qint64 release = song.get("MUS:ReleaseDate").toLongLong();
-    if ((c.from != 0 && before(release, c.from)) || (c.to != 0 && after(release, c.to)))
+    if (!withinReleaseLimits(release, c.from, c.to))
         return false;
     if (c.category != 0 && song.get("MUS:CategoryID").toLongLong() != c.category)
         return false;
@@ -92,6 +108,39 @@ qint64 addPlaylist(DataFile &master, qint64 todayNumber, QStringList &errors)
 }
 
 } // namespace
+
+std::optional<qint64> readReleaseLimit(const QString &typed, const QString &dateFormat)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty() || text == QLatin1String("0"))
+        return 0;
+    bool read = false;
+    const QString preferred = withDateFormat(QStringLiteral("d3"), dateFormat);
+    if (parsePicture(preferred).kind == Picture::Date) {
+        const qint64 day = readValue(preferred, text, &read).toLongLong();
+        if (read)
+            return day;
+    }
+    static const QRegularExpression plainYear(QStringLiteral("^[12][0-9]{3}$"));
+    if (plainYear.match(text).hasMatch())
+        return text.toLongLong();
+    const qint64 day = readValue(QStringLiteral("d3"), text, &read).toLongLong();
+    if (read)
+        return day;
+    return std::nullopt;
+}
+
+QString releaseLimitRefusal(const QString &prompt, const QString &text, const QString &dateFormat)
+{
+    return QStringLiteral("%1 \"%2\" is neither a year nor a date.  Type a year such as 1959, or a date such as %3;"
+                          " leave it blank for no limit.")
+        .arg(prompt, text.trimmed(), dateExamples(dateFormat).join(QLatin1String(" or ")));
+}
+
+bool withinReleaseLimits(qint64 release, qint64 from, qint64 to)
+{
+    return (from == 0 || compareRelease(release, from) >= 0) && (to == 0 || compareRelease(release, to) <= 0);
+}
 
 GeneratedPlaylist generatePlaylist(FileSet &files, const GeneratorChoices &choices, std::mt19937_64 &random,
                                    const QDate &today)

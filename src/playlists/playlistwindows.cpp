@@ -516,26 +516,30 @@ void GeneratePlaylistWindow::accept()
 {
     GeneratorChoices choices;
     choices.size = size_->value();
-    // Dates as abbreviated month, day and year ("OCT 31,1959"), or as any date picture reads
-    // them; one that is no date is refused and keeps the focus, as a category not in the list is.
-    QLineEdit *refused = nullptr;
-    const auto date = [&refused](QLineEdit *entry) {
-        if (entry->text().trimmed().isEmpty())
-            return qint64(0);
-        bool read = false;
-        const qint64 day = readValue(QStringLiteral("d3"), entry->text(), &read).toLongLong();
-        if (!read && !refused)
-            refused = entry;
-        return day;
+    // A limit that is no year or date, or a category not in the list, is refused with its reason
+    // and keeps the focus.
+    const auto limit = [this](QLineEdit *entry, const QString &prompt, qint64 &value) {
+        const std::optional<qint64> read = readReleaseLimit(entry->text(), settings().dateFormat);
+        if (read) {
+            value = *read;
+            return true;
+        }
+        interaction().message(QStringLiteral("Invalid Date"),
+                              releaseLimitRefusal(prompt, entry->text(), settings().dateFormat), Icon::Exclamation,
+                              OK, OK);
+        entry->setFocus();
+        entry->selectAll();
+        return false;
     };
-    choices.from = date(from_);
-    choices.to = date(to_);
-    if (refused) {
-        refused->setFocus();
-        refused->selectAll();
+    if (!limit(from_, QStringLiteral("Starting Release Date"), choices.from)
+        || !limit(to_, QStringLiteral("Ending Release Date"), choices.to))
         return;
-    }
     if (!takeCategory(choices.category)) {
+        interaction().message(QStringLiteral("Invalid Category"),
+                              QStringLiteral("\"%1\" is not a category.  Choose one from the list, or leave it "
+                                             "blank for all categories.")
+                                  .arg(category_->currentText().trimmed()),
+                              Icon::Exclamation, OK, OK);
         category_->setFocus();
         category_->lineEdit()->selectAll();
         return;

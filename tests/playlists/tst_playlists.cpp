@@ -25,6 +25,7 @@
 #include <QSpinBox>
 #include <QDropEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -486,6 +487,149 @@ private Q_SLOTS:
         });
         QTest::mouseClick(list.button("insert"), Qt::LeftButton);
         QCOMPARE(cat.entries(1), QStringList{"1 5"});
+    }
+
+    // Release limits as typed: a plain year under any date format, the preferred format's dates,
+    // and the abbreviated month, day and year the window shows.
+    void releaseLimitsAsTyped_data()
+    {
+        QTest::addColumn<QString>("dateFormat");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("limit"); // -1: refused
+        const qint64 halloween = dayNumber(1959, 10, 31);
+        QTest::newRow("blank") << "n4b" << "  " << qint64(0);
+        QTest::newRow("zero for none") << "d2" << "0" << qint64(0);
+        QTest::newRow("a year under Year Only") << "n4b" << "1990" << qint64(1990);
+        QTest::newRow("a year under the setup wizard's empty format") << "" << "1999" << qint64(1999);
+        QTest::newRow("a year under a date format") << "d2" << " 1990 " << qint64(1990);
+        QTest::newRow("the shown format under Year Only") << "n4b" << "Oct 31, 1959" << halloween;
+        QTest::newRow("the preferred format") << "d2" << "10/31/1959" << halloween;
+        QTest::newRow("day first") << "d6" << "31/10/1959" << halloween;
+        QTest::newRow("eight digits as a date") << "d12" << "19591031" << halloween;
+        QTest::newRow("eight digits under Year Only") << "n4b" << "19591031" << qint64(-1);
+        QTest::newRow("a year past what a year holds") << "n4b" << "3000" << qint64(-1);
+        QTest::newRow("no date at all") << "d2" << "1990x" << qint64(-1);
+        QTest::newRow("no such day") << "d2" << "13/45/1990" << qint64(-1);
+    }
+    void releaseLimitsAsTyped()
+    {
+        QFETCH(QString, dateFormat);
+        QFETCH(QString, typed);
+        QFETCH(qint64, limit);
+        QCOMPARE(readReleaseLimit(typed, dateFormat).value_or(-1), limit);
+    }
+
+    // Songs released as years and as days against limits of either kind: a year takes in its
+    // whole year.
+    void releaseWithinLimits_data()
+    {
+        QTest::addColumn<qint64>("release");
+        QTest::addColumn<qint64>("from");
+        QTest::addColumn<qint64>("to");
+        QTest::addColumn<bool>("within");
+        QTest::newRow("a year within years") << qint64(1995) << qint64(1990) << qint64(1999) << true;
+        QTest::newRow("the first year") << qint64(1990) << qint64(1990) << qint64(1999) << true;
+        QTest::newRow("a year before") << qint64(1989) << qint64(1990) << qint64(1999) << false;
+        QTest::newRow("the last day of the last year") << dayNumber(1999, 12, 31) << qint64(1990) << qint64(1999)
+                                                        << true;
+        QTest::newRow("the day after") << dayNumber(2000, 1, 1) << qint64(1990) << qint64(1999) << false;
+        QTest::newRow("the first day of the first year") << dayNumber(1990, 1, 1) << qint64(1990) << qint64(0)
+                                                          << true;
+        QTest::newRow("a year against day limits") << qint64(1990) << dayNumber(1990, 6, 1) << qint64(0) << true;
+        QTest::newRow("a day against day limits") << dayNumber(1990, 5, 31) << dayNumber(1990, 6, 1) << qint64(0)
+                                                   << false;
+        QTest::newRow("no release date from a year") << qint64(0) << qint64(1990) << qint64(0) << false;
+        QTest::newRow("no release date up to a year") << qint64(0) << qint64(0) << qint64(1999) << true;
+    }
+    void releaseWithinLimits()
+    {
+        QFETCH(qint64, release);
+        QFETCH(qint64, from);
+        QFETCH(qint64, to);
+        QFETCH(bool, within);
+        QCOMPARE(withinReleaseLimits(release, from, to), within);
+    }
+
+    // Under Year Only, "1990" to "1999" typed into the window draws only the songs of the nineties.
+    void generatingTheNineties()
+    {
+        Catalogue cat;
+        settings().dateFormat = QStringLiteral("n4b");
+        cat.addSong(1, "Year in", 1995);
+        cat.addSong(2, "Last day in", dayNumber(1999, 12, 31));
+        cat.addSong(3, "Year before", 1989);
+        cat.addSong(4, "Day after", dayNumber(2000, 1, 1));
+        BrowsePlayLists list(cat.files);
+        QVERIFY(list.start());
+        onModals({[](QWidget *window) {
+            window->findChild<QSpinBox *>("size")->setValue(20);
+            window->findChild<QLineEdit *>("from")->setText("1990");
+            window->findChild<QLineEdit *>("to")->setText("1999");
+            QTest::mouseClick(window->findChild<QPushButton *>("ok"), Qt::LeftButton);
+            const bool taken = !window->isVisible();
+            if (!taken)
+                window->close();
+            QVERIFY2(taken, "the years were refused");
+        }});
+        list.generate();
+        QVERIFY(cat.person.shown.isEmpty());
+        const QStringList entries = cat.entries(1);
+        QCOMPARE(entries.size(), 20);
+        for (const QString &entry : entries)
+            QVERIFY2(entry.endsWith(" 1") || entry.endsWith(" 2"), qPrintable(entry));
+    }
+
+    // A refused value says why and what is taken, and keeps the window open on it.
+    void refusalsSayWhy_data()
+    {
+        QTest::addColumn<QString>("dateFormat");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a start under Year Only")
+            << "n4b" << "from" << "199O" << "Invalid Date"
+            << "Starting Release Date \"199O\" is neither a year nor a date.  Type a year such as 1959, or a date "
+               "such as OCT 31,1959; leave it blank for no limit.";
+        QTest::newRow("an end under a date format")
+            << "d2" << "to" << "12/32/1999" << "Invalid Date"
+            << "Ending Release Date \"12/32/1999\" is neither a year nor a date.  Type a year such as 1959, or a "
+               "date such as 10/31/1959 or OCT 31,1959; leave it blank for no limit.";
+        QTest::newRow("a category not in the list")
+            << "n4b" << "category" << "Polka" << "Invalid Category"
+            << "\"Polka\" is not a category.  Choose one from the list, or leave it blank for all categories.";
+    }
+    void refusalsSayWhy()
+    {
+        QFETCH(QString, dateFormat);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        Catalogue cat;
+        settings().dateFormat = dateFormat;
+        cat.addSongs(3);
+        BrowsePlayLists list(cat.files);
+        QVERIFY(list.start());
+        onModals({[&](QWidget *window) {
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            auto *entry = window->findChild<QLineEdit *>(field);
+            if (!entry)
+                entry = window->findChild<QComboBox *>(field)->lineEdit();
+            entry->setText(typed);
+            QTest::mouseClick(window->findChild<QPushButton *>("ok"), Qt::LeftButton);
+            const bool open = window->isVisible(), focused = entry->hasFocus();
+            const QString selected = entry->selectedText();
+            window->close();
+            QVERIFY(open);
+            QVERIFY(focused);
+            QCOMPARE(selected, typed);
+        }});
+        list.generate();
+        QCOMPARE(list.listBox()->topLevelItemCount(), 0);
+        QCOMPARE(cat.person.shown.size(), 1);
+        QCOMPARE(cat.person.shown[0].title, title);
+        QCOMPARE(cat.person.shown[0].text, text);
     }
 
     // "Generate Play List" from the list's popup: a category not in the list is refused.
