@@ -11,8 +11,8 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <cmath>
-#include <optional>
 #include <limits>
+#include <optional>
 
 namespace crx {
 
