@@ -288,10 +288,11 @@ void UpdateAlbum::buildDisc(QWidget *page)
     auto *cddb = new QGroupBox(QStringLiteral("CDDB (Internet)"), page);
     cddb->setGeometry(10, 90, 600, 70);
     discId_ = addField(QStringLiteral("ID:"), QStringLiteral("ALB:XCCD"), QStringLiteral("@s32"),
-                       QRect(10, 30, 90, RowHeight), QRect(105, 30, 220, RowHeight), {}, cddb);
+                       QRect(10, 30, 90, RowHeight), QRect(105, 30, 160, RowHeight), {}, cddb);
     discId_->setToolTip(QStringLiteral("CDDB Number (Internet)"));
     discId_->installEventFilter(this);
-    cddbButton_ = pageButton(cddb, QString(), QStringLiteral("cddb"), QRect(335, 29, 250, 25));
+    // Wide enough for the server's address after the words before it.
+    cddbButton_ = pageButton(cddb, QString(), QStringLiteral("cddb"), QRect(275, 29, 315, 25));
     connect(cddbButton_, &QPushButton::clicked, this, &UpdateAlbum::lookUpCddb);
 }
 
@@ -307,6 +308,7 @@ void UpdateAlbum::showCddbServer()
                                .trimmed();
     cddbButton_->setText(QStringLiteral("Get CD information from ")
                          + (server.isEmpty() ? QStringLiteral("the local collection") : server));
+    cddbButton_->setToolTip(cddbButton_->text()); // a long address shows in full here
 }
 
 void UpdateAlbum::buildOther(QWidget *page)
