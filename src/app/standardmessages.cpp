@@ -18,10 +18,26 @@ QString trimmedRight(QString text)
     return text;
 }
 
+QString driverWords(const StorageResult &r)
+{
+    return r.driverMessage + " (" + QString::number(r.driverCode) + ")";
+}
+
 QString describe(const StorageResult &r)
 {
-    const QString e = r.code == DriverError ? r.driverMessage + " (" + QString::number(r.driverCode) + ")"
-                                            : r.text + " (" + QString::number(r.code) + ")";
+    const QString e = r.code == DriverError ? driverWords(r) : r.text + " (" + QString::number(r.code) + ")";
+    return trimmedRight(e.left(150));
+}
+
+// A record that cannot be read is most often a damaged file: the driver's own words say how, and
+// the file is named, since the window's file label does not say which file on disk it is.
+QString describeReadFailure(const StorageResult &r)
+{
+    QString e = r.code == DriverError ? driverWords(r) : r.text + " (" + QString::number(r.code) + ")";
+    if (r.code != DriverError && r.driverCode != 0)
+        e += ": " + driverWords(r);
+    if (!r.file.isEmpty())
+        e += " in " + r.file;
     return trimmedRight(e.left(150));
 }
 
@@ -129,7 +145,7 @@ StandardMessage composeStandardMessage(int number, const QString &text1In, const
     // E is built, and the recorded error let go, at every call.
     const StorageResult error = recorded ? *recorded : lastResult();
     recorded.reset();
-    const QString e = describe(error);
+    const QString e = number == 35 ? describeReadFailure(error) : describe(error);
     const QString text1 = trimmedRight(text1In);
     const QString text2 = trimmedRight(text2In);
 

@@ -271,7 +271,7 @@ bool Connection::beginUser(int waitSeconds, StorageResult &error)
     stopReading();
     if (user_) {
         error = StorageResult{DriverError, resultText(DriverError), SQLITE_MISUSE,
-                              QStringLiteral("a transaction is already open"), {}};
+                              QStringLiteral("a transaction is already open"), {}, {}};
         return false;
     }
     if (!suspendBulk(error))

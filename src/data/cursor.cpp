@@ -270,6 +270,7 @@ int Cursor::fetch(bool forward)
         page_.clear();
         StorageResult error;
         file_.connection()->fail(rc, error);
+        error.file = file_.diskName();
         setResult(error);
         return error.code;
     }

@@ -139,6 +139,7 @@ int DataFile::fail(int sqliteCode)
 {
     StorageResult error;
     conn_->fail(sqliteCode, error);
+    error.file = diskName();
     setResult(error);
     return error.code;
 }
@@ -458,8 +459,10 @@ int DataFile::send(const QString &option)
     const QString name = option.section('=', 0, 0).trimmed();
     const QString value = option.section('=', 1).trimmed();
     if (name.compare("QUICKSCAN", Qt::CaseInsensitive) == 0) {
-        setResult(NoError);
-    } else if (name.compare("Recover", Qt::CaseInsensitive) == 0) {
+        // Only a hint, sent around reads: the result of the read before it stays for its message.
+        return NoError;
+    }
+    if (name.compare("Recover", Qt::CaseInsensitive) == 0) {
         recoverSeconds_ = std::max(0, value.toInt());
         setResult(NoError);
     } else {

@@ -33,12 +33,12 @@ int lastCode() { return current.code; }
 
 void setResult(int code, const QString &key)
 {
-    current = StorageResult{code, resultText(code), 0, {}, key};
+    current = StorageResult{code, resultText(code), 0, {}, key, {}};
 }
 
 void setDriverResult(int code, int driverCode, const QString &driverMessage)
 {
-    current = StorageResult{code, resultText(code), driverCode, driverMessage, {}};
+    current = StorageResult{code, resultText(code), driverCode, driverMessage, {}, {}};
 }
 
 void setResult(const StorageResult &result) { current = result; }

@@ -32,6 +32,7 @@ struct StorageResult {
     int driverCode = 0;
     QString driverMessage;
     QString key; // with DuplicateKey: the full name of the key that refused the value
+    QString file; // the disk name of the file the driver failed on, when it is known
 
     bool ok() const { return code == NoError; }
 };

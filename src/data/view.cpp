@@ -19,7 +19,7 @@ void View::setRange(std::vector<QVariant> low, std::vector<QVariant> high)
 // The view cannot be opened; the result's text says why, so that the message shown names the reason.
 int View::refuse()
 {
-    setResult(StorageResult{InvalidFilter, resultText(InvalidFilter) + ": " + filterError_, 0, filterError_, {}});
+    setResult(StorageResult{InvalidFilter, resultText(InvalidFilter) + ": " + filterError_, 0, filterError_, {}, {}});
     return InvalidFilter;
 }
 
