@@ -24,7 +24,7 @@ const std::vector<ExportField> &exportFields(ExportKind kind)
         {"MUS:BeatsPerMinute", "@n_4b"}, {"MUS:Style", "@s30"}, {"MUS:Recording", "@s255"}, {"MUS:Composer", "@s80"},
         {"MUS:PerformanceNotes", "@s255"}, {"MUS:LastPlayed", "@d17-"}, {"MUS:Skips", "@n3"}, {"MUS:EndType", "@s6"},
         {"MUS:InOut", "@s20"}, {"MUS:Notes", "@s255"}, {"MUS:Rating", "@n2"}, {"MUS:Live", "@n3"},
-        {"MUS:DoNotPlay", "@n3"}, {"MUS:AssociatedWAVFile", "@s128"}, {"CAT:Category", "@s30"}};
+        {"MUS:DoNotPlay", "@n3"}, {"MUS:AssociatedWAVFile", "@s128"}, {CategoryNameField, "@s30"}};
     static const std::vector<ExportField> albums = {
         {"ALB:Artist", "@s50"}, {"ALB:Album", "@s50"}, {"ALB:Media", "@s20"}, {"ALB:FileNumber", "@s20"},
         {"ALB:ReleaseDate", "@n_4"}, {"ALB:AssociatedWAVFile", "@s128"}, {"ALB:AssociatedImage", "@s128"},
@@ -38,7 +38,7 @@ DelimitedExport::DelimitedExport(FileSet &files, ExportKind kind, std::vector<Ex
 {
     const FileDef &def = fileDef(kind == ExportKind::Songs ? FileId::Cantorix : FileId::Album);
     for (const ExportField &f : fields_) {
-        const bool category = f.field == QLatin1String("CAT:Category");
+        const bool category = f.field == CategoryNameField;
         usesCategories_ = usesCategories_ || category;
         columns_.push_back({category ? -1 : def.fieldIndex(f.field), FieldWriter(f.picture)});
     }

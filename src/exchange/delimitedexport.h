@@ -22,6 +22,9 @@ struct ExportField {
 
 enum class ExportKind { Songs, Albums };
 
+// The song export's field, and so the heading of its column, that holds the song's category name.
+inline const QString CategoryNameField = QStringLiteral("CAT:Category");
+
 // The fields offered, in the order the window lists them.
 const std::vector<ExportField> &exportFields(ExportKind kind);
 

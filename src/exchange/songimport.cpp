@@ -109,7 +109,7 @@ void assignByName(std::vector<ImportColumn> &columns, std::map<QString, int> &as
         if (assigned.count(target))
             continue;
         // Names make the same categories in any catalogue; identifiers only in the one they came from.
-        std::optional<int> found = target == category ? columnNamed(CategoryNameHeading) : std::nullopt;
+        std::optional<int> found = target == category ? columnNamed(CategoryNameField) : std::nullopt;
         if (!found)
             found = columnNamed(target);
         if (!found)

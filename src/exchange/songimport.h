@@ -37,9 +37,6 @@ void showLine(std::vector<ImportColumn> &columns, const QString &line);
 // The song fields a column can be assigned to, in the order the window lists them.
 const QStringList &importTargets();
 
-// The name of the column of the song export that holds each song's category name.
-inline const QString CategoryNameHeading = QStringLiteral("CAT:Category");
-
 // "Auto": each target not yet assigned takes the first column whose value on the line shown is
 // the target's name. The category takes a column of category names before one of
 // identifiers, and a date or time column whose values are quoted gets the picture the song
