@@ -87,7 +87,30 @@ QString CdAudio::driveReason() const
     return drive_ ? drive_->reason() : QString();
 }
 
+QString CdAudio::noDriveExplanation() const
+{
+    if (!drive_ || drive_->state() != DriveState::Missing)
+        return {};
+    return QStringLiteral("No CD drive was found (%1).  A disc description file (a cue sheet or a table of "
+                          "contents) can stand in for a disc: name it by VirtualDisc in section [Settings] of "
+                          "CRXPro98.INI or by the environment variable CANTORIX_VIRTUAL_DISC.")
+        .arg(drive_->reason());
+}
+
 int CdAudio::send(const QString &command, QString &reply)
+{
+    const int code = interpret(command, reply);
+    const QString sent = command.simplified().toLower();
+    const auto before = failing_.find(sent);
+    failedAsBefore_ = code != mci::NoError && before != failing_.end() && before->second == code;
+    if (code == mci::NoError)
+        failing_.erase(sent);
+    else
+        failing_[sent] = code;
+    return code;
+}
+
+int CdAudio::interpret(const QString &command, QString &reply)
 {
     reply.clear();
     const QString problem = playback_.takeNewProblem();
@@ -387,7 +410,8 @@ QString SendMciCommand(const QString &command, bool askMode)
 {
     const QString sent = (askMode ? QStringLiteral("status cdaudio mode") : command).left(CommandLimit);
     QString reply;
-    const int code = cdAudio().send(sent, reply);
+    CdAudio &device = cdAudio();
+    const int code = device.send(sent, reply);
     if (code == mci::NoError) {
         if (reply == QLatin1String("true"))
             return QStringLiteral("1");
@@ -397,6 +421,8 @@ QString SendMciCommand(const QString &command, bool askMode)
     }
     if (code == mci::DeviceOpen)
         return QStringLiteral("Error:1");
+    if (device.failedAsBefore())
+        return QStringLiteral("Error:") + QString::number(code);
     WriteEventLog(QStringLiteral("MCI Request"), sent);
     WriteEventLog(QStringLiteral("MCI Return"), reply);
     WriteEventLog(QStringLiteral("MCI Error"), QString::number(code));

@@ -29,6 +29,7 @@
 #include "playback.h"
 
 #include <QString>
+#include <map>
 #include <memory>
 
 namespace crx {
@@ -61,9 +62,15 @@ public:
 
     // Carries out one command; returns the MCI error code and leaves the answer in reply.
     int send(const QString &command, QString &reply);
+    // Whether the last command failed as it failed the time before, with nothing new to log:
+    // a player polling a drive without a disc would otherwise log the same failures at every poll.
+    bool failedAsBefore() const { return failedAsBefore_; }
 
     // Why the drive is not ready, as the drive says it; empty when it is.
     QString driveReason() const;
+    // For the person when no drive was found: that none was, why, and what can stand in for one;
+    // empty while there is a drive.
+    QString noDriveExplanation() const;
     // Why the disc's sound is not heard (no sound device) or stopped early; empty while all is well.
     QString soundProblem() const { return playback_.problem(); }
 
@@ -95,12 +102,16 @@ private:
     QString msf(qint64 frames) const;
     QString duration(qint64 frames) const;
 
+    int interpret(const QString &command, QString &reply);
+
     QString workingDirectory_;
     DriveChoice choice_; // what chose the drive, to see when the settings name another
     std::unique_ptr<CdDrive> drive_;
     bool fixed_ = false;
     bool looked_ = false;
     QString loggedReason_;
+    std::map<QString, int> failing_; // the commands whose last sending failed, with the code
+    bool failedAsBefore_ = false;
     bool open_ = false;
     TimeFormat format_ = TimeFormat::Msf;
     Playback playback_;
@@ -117,7 +128,7 @@ CdAudio &cdAudio();
 // Sends a command to the installed device (with askMode, "status cdaudio mode" instead) and
 // returns the reply: "1" for "true", "" for "false", the reply itself otherwise; "Error:1"
 // for an alias already open; "Error:" and the code for any other failure, which is also
-// written to the event log (request, reply and code).
+// written to the event log (request, reply and code) unless the command failed so last time.
 QString SendMciCommand(const QString &command, bool askMode = false);
 
 } // namespace crx

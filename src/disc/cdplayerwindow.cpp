@@ -176,10 +176,16 @@ bool IntegratedCDPlayer::start()
     tracks_->restoreFormat(positions, Name, settings().dateFormat);
 
     QString failure;
-    if (!player_.open(openWindowTitles(), failure)) {
-        interaction().message(QStringLiteral("Error"), failure, Icon::Exclamation, OK, OK);
+    const bool opened = player_.open(openWindowTitles(), failure);
+    // Without a drive the player can do nothing: the person is told why, and what stands in.
+    const QString noDrive = cdAudio().noDriveExplanation();
+    if (!opened) {
+        interaction().message(QStringLiteral("Error"), noDrive.isEmpty() ? failure : failure + '|' + noDrive,
+                              Icon::Exclamation, OK, OK);
         return false;
     }
+    if (!noDrive.isEmpty())
+        interaction().message(QStringLiteral("CD Player"), noDrive, Icon::Exclamation, OK, OK);
     showState();
     const int interval = settings().cdTimer > 10 ? settings().cdTimer : DefaultInterval;
     timer_.start(interval * 10);
@@ -223,8 +229,9 @@ void IntegratedCDPlayer::showState()
     trackLength_->setText(playerTime(s.trackLength));
     discLength_->setText(playerTime(s.discLength));
     bar_->setValue(std::clamp(s.trackLength > 0 ? s.progress : 0, 0, 100));
-    // Why nothing is heard, or why playing stopped early, after the mode.
-    const QString problem = cdAudio().soundProblem();
+    // Why there is nothing to play, why nothing is heard, or why playing stopped early, after the mode.
+    const QString problem = !cdAudio().noDriveExplanation().isEmpty() ? QStringLiteral("no CD drive found")
+                                                                       : cdAudio().soundProblem();
     mode_->setText(problem.isEmpty() ? s.mode : QStringLiteral("%1 (%2)").arg(s.mode, problem));
     deviceState_->setText(s.deviceState);
     phase_->setText(s.pollPhase);

@@ -185,8 +185,11 @@ bool ReadCompactDisc(FileSet &files, ReadMode mode, bool writeTracks, ReadingPro
             SendMciCommand(QStringLiteral("close cdaudio"));
     };
     if (!failure.isEmpty()) {
+        // Without a drive the message says so, and what stands in for one.
+        const QString noDrive = cdAudio().noDriveExplanation();
         if (!(mode == ReadMode::IdentifyQuietly && !writeTracks))
-            interaction().message(QStringLiteral("Error"), failure, Icon::Exclamation, OK, OK);
+            interaction().message(QStringLiteral("Error"), noDrive.isEmpty() ? failure : failure + '|' + noDrive,
+                                  Icon::Exclamation, OK, OK);
         giveBack();
         return false;
     }

@@ -5,6 +5,8 @@
 #include "albumform.h"
 #include "albumwizards.h"
 #include "cataloguefill.h"
+#include "cdiodrive.h"
+#include "cdplayer.h"
 #include "cdplayerwindow.h"
 #include "datafile.h"
 #include "eventlog.h"
@@ -157,6 +159,61 @@ private Q_SLOTS:
         QCOMPARE(p.offers(), 0);
         // It opens at its design or larger.
         QVERIFY(player->width() >= 560 && player->height() >= 430);
+    }
+
+    // A drive that stays as it is gives the event log its failures once, not at every poll.
+    void anUnchangingDriveIsLoggedOnce_data()
+    {
+        QTest::addColumn<QByteArray>("disc");
+        QTest::addColumn<bool>("driveFound");
+        QTest::newRow("no disc") << QByteArray() << true;
+        QTest::newRow("a disc it cannot read") << QByteArray("not a disc description") << true;
+        QTest::newRow("no drive") << QByteArray() << false;
+    }
+    void anUnchangingDriveIsLoggedOnce()
+    {
+        QFETCH(QByteArray, disc);
+        QFETCH(bool, driveFound);
+        Player p;
+        if (!disc.isEmpty())
+            p.insertDisc(disc);
+        CdAudio noDrive(std::make_unique<CdioDrive>(p.dir.filePath("sr9")));
+        if (!driveFound)
+            setCdAudio(&noDrive);
+        qsizetype afterFirstPoll = 0;
+        {
+            CdPlayer player(p.files);
+            QString failure;
+            QVERIFY(player.open({}, failure));
+            player.poll();
+            afterFirstPoll = p.eventLogText().size();
+            for (int poll = 0; poll < 20; ++poll)
+                player.poll();
+            player.close();
+        }
+        setCdAudio(&p.device);
+        QVERIFY(afterFirstPoll > 0);
+        const QStringList lines = p.eventLogText().left(afterFirstPoll).split('\n', Qt::SkipEmptyParts);
+        QVERIFY2(p.eventLogText().size() == afterFirstPoll, qPrintable(p.eventLogText().mid(afterFirstPoll)));
+        QVERIFY2(lines.size() < 20, qPrintable(lines.join('\n')));
+    }
+
+    // Without a drive the player says so when it opens, and after the mode.
+    void noDriveIsSaidSo()
+    {
+        Player p;
+        CdAudio noDrive(std::make_unique<CdioDrive>(p.dir.filePath("sr9")));
+        setCdAudio(&noDrive);
+        IntegratedCDPlayer *player = p.openPlayer();
+        QVERIFY(player);
+        QCOMPARE(p.person.shown.size(), 1);
+        QCOMPARE(p.person.shown[0].title, QStringLiteral("CD Player"));
+        QVERIFY2(p.person.shown[0].text.startsWith(QStringLiteral("No CD drive was found (%1: ").arg(p.dir.filePath("sr9"))),
+                 qPrintable(p.person.shown[0].text));
+        QVERIFY(p.person.shown[0].text.contains("CANTORIX_VIRTUAL_DISC"));
+        QTRY_COMPARE(Player::shows(player, "mode"), QStringLiteral("not ready (no CD drive found)"));
+        p.closePlayer();
+        setCdAudio(&p.device);
     }
 
     // The door opened and closed again on a catalogued disc: the album's title and songs.

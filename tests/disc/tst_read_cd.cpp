@@ -6,6 +6,7 @@
 #include "albumwizards.h"
 #include "cataloguefill.h"
 #include "cdaudio.h"
+#include "cdiodrive.h"
 #include "datafile.h"
 #include "eventlog.h"
 #include "fileset.h"
@@ -31,6 +32,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 
 using namespace crx;
 using namespace crx::test;
@@ -314,6 +317,28 @@ private Q_SLOTS:
             QCOMPARE(cat.person.shown[0].title, QStringLiteral("Error"));
             QCOMPARE(cat.person.shown[0].text, message);
         }
+    }
+
+    // Without a drive the message says so after the MCI text, and what stands in for a drive.
+    void noDriveIsSaidSo()
+    {
+        Catalogue cat;
+        const QString device = cat.dir.filePath("sr9");
+        CdAudio noDrive(std::make_unique<CdioDrive>(device));
+        setCdAudio(&noDrive);
+        cat.album(5);
+        ReadingCdWindow progress;
+        const bool read = ReadCompactDisc(cat.files, ReadMode::Full, false, progress);
+        setCdAudio(&cat.device);
+        QVERIFY(!read);
+        QCOMPARE(cat.person.shown.size(), 1);
+        QCOMPARE(cat.person.shown[0].title, QStringLiteral("Error"));
+        QCOMPARE(cat.person.shown[0].text,
+                 QStringLiteral("CD player not ready.|No CD drive was found (%1: %2).  A disc description file (a "
+                                "cue sheet or a table of contents) can stand in for a disc: name it by VirtualDisc "
+                                "in section [Settings] of CRXPro98.INI or by the environment variable "
+                                "CANTORIX_VIRTUAL_DISC.")
+                     .arg(device, QString::fromLocal8Bit(std::strerror(ENOENT))));
     }
 
     // With the default setting a drive another window holds open is read all the same.
