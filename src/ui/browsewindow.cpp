@@ -43,6 +43,7 @@ public:
     using QTreeWidget::QTreeWidget;
     QString format;
     std::function<QByteArray(int row)> carried;
+    std::function<void()> doubleClicked;
 
 protected:
     // The drag starts from the row pressed: the list rebuilds its rows as the highlight moves,
@@ -71,6 +72,17 @@ protected:
     {
         pressedRow_ = -1;
         QTreeWidget::mouseReleaseEvent(event);
+    }
+    // The first click has moved the highlight and rebuilt the rows, so the view would no longer
+    // know the row pressed and take the second click for a first: a double-click on a row acts
+    // on the highlighted record whatever happened in between.
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        if (doubleClicked && event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid()) {
+            doubleClicked();
+            return;
+        }
+        QTreeWidget::mouseDoubleClickEvent(event);
     }
     QStringList mimeTypes() const override { return carried ? QStringList{format} : QTreeWidget::mimeTypes(); }
     QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override
@@ -134,7 +146,7 @@ BrowseWindow::BrowseWindow(FileSet &files, FileId file, const QString &name, con
     connect(delete_, &QPushButton::clicked, this, &BrowseWindow::deleteRecord);
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
     connect(list_, &QTreeWidget::customContextMenuRequested, this, &BrowseWindow::popup);
-    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { selectMode_ ? selectRecord() : changeRecord(); });
+    list_->doubleClicked = [this] { selectMode_ ? selectRecord() : changeRecord(); };
     connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         if (!filling_ && item)
             page_->select(list_->indexOfTopLevelItem(item));

@@ -95,6 +95,8 @@ private Q_SLOTS:
     void addOnACategoryTabGivesThatCategory_data();
     void addOnACategoryTabGivesThatCategory();
     void copyOpensTheFormOnACopy();
+    void aDoubleClickOpensTheRowClicked_data();
+    void aDoubleClickOpensTheRowClicked();
     void albumTabIsSharedByTheLists();
     void selectAlbumChangesAndSelects();
     void albumsWithTheirSongs();
@@ -210,6 +212,45 @@ void TestAlbumLists::copyOpensTheFormOnACopy()
     click(list, "copy");
     QCOMPARE(title, QString("Adding an Album Record|Arrival - Copy"));
     QCOMPARE(cat.albums->records(), 1);
+}
+
+// The first double-click opens Change, on the row clicked, highlighted before or not.
+void TestAlbumLists::aDoubleClickOpensTheRowClicked_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("album");
+    QTest::newRow("the highlighted row") << 0 << "Arrival";
+    QTest::newRow("another row") << 2 << "Waterloo";
+}
+
+void TestAlbumLists::aDoubleClickOpensTheRowClicked()
+{
+    QFETCH(int, row);
+    ScriptedInteraction person;
+    Catalogue cat;
+    cat.addAlbum(1, "ABBA", "Arrival");
+    cat.addAlbum(2, "ABBA", "Gold");
+    cat.addAlbum(3, "ABBA", "Waterloo");
+    BrowseAlbums list(cat.files);
+    QVERIFY(list.start());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QCOMPARE(list.listBox()->currentIndex().row(), 0);
+    QString opened;
+    onModals({[&](QWidget *modal) {
+        auto *form = qobject_cast<UpdateAlbum *>(modal);
+        QVERIFY(form);
+        opened = form->windowTitle() + '|' + qobject_cast<QLineEdit *>(form->control("ALB:Album"))->text();
+        QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+    }});
+    QTreeWidget &box = *list.listBox();
+    const QPoint at = box.visualItemRect(box.topLevelItem(row)).center();
+    // As a person's double-click arrives: press, release, then the second press as a double-click.
+    QTest::mousePress(box.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(box.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(box.viewport(), Qt::LeftButton, {}, at);
+    QFETCH(QString, album);
+    QCOMPARE(opened, "Changing an Album Record|" + album);
 }
 
 void TestAlbumLists::albumTabIsSharedByTheLists()
