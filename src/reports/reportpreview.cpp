@@ -337,6 +337,8 @@ void ReportPreview::setCurrent(int page)
 {
     current_ = std::clamp(page, 1, std::max(1, pages_.count()));
     draw();
+    // Another page is read from its top, wherever the last one was scrolled to.
+    area_->verticalScrollBar()->setValue(0);
 }
 
 void ReportPreview::next()

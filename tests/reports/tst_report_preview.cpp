@@ -12,6 +12,8 @@
 #include <QMenuBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace crx;
@@ -101,9 +103,18 @@ private Q_SLOTS:
         QCOMPARE(p.preview.pageText(), QStringLiteral("Page 1 of 3"));
         QCOMPARE(p.preview.drawnPageSize(), full * 2);
         QCOMPARE(p.preview.shownPages(), QList<int>{1});
+        // Read down to the foot of page 1: Page Down shows page 2 from its top, Page Up page 1 too.
+        QScrollBar *scroll = p.preview.findChild<QScrollArea *>()->verticalScrollBar();
+        QVERIFY(scroll->maximum() > 0);
+        scroll->setValue(scroll->maximum());
         QTest::keyClick(&p.preview, Qt::Key_PageDown);
         QCOMPARE(p.preview.pageText(), QStringLiteral("Page 2 of 3"));
         QCOMPARE(p.preview.zoom(), ReportPreview::Zoom200);
+        QCOMPARE(scroll->value(), 0);
+        scroll->setValue(scroll->maximum());
+        QTest::keyClick(&p.preview, Qt::Key_PageUp);
+        QCOMPARE(p.preview.pageText(), QStringLiteral("Page 1 of 3"));
+        QCOMPARE(scroll->value(), 0);
     }
 
     void pageSpinAndJump()
