@@ -91,10 +91,14 @@ QString CdAudio::noDriveExplanation() const
 {
     if (!drive_ || drive_->state() != DriveState::Missing)
         return {};
-    return QStringLiteral("No CD drive was found (%1).  A disc description file (a cue sheet or a table of "
-                          "contents) can stand in for a disc: name it by VirtualDisc in section [Settings] of "
-                          "CRXPro98.INI or by the environment variable CANTORIX_VIRTUAL_DISC.")
-        .arg(drive_->reason());
+    // The reason adds to it where it names the device that was looked for.
+    const QString reason = drive_->reason();
+    const QString none = reason.startsWith(QLatin1String("no CD drive"), Qt::CaseInsensitive)
+                             ? QStringLiteral("No CD drive was found.")
+                             : QStringLiteral("No CD drive was found (%1).").arg(reason);
+    return none + QStringLiteral("  A disc description file (a cue sheet or a table of contents) can stand in for a "
+                                 "disc: name it by VirtualDisc in section [Settings] of CRXPro98.INI or by the "
+                                 "environment variable CANTORIX_VIRTUAL_DISC.");
 }
 
 int CdAudio::send(const QString &command, QString &reply)
