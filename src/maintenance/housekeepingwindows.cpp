@@ -14,6 +14,7 @@
 #include "settings.h"
 #include "widgetplacement.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -134,7 +135,18 @@ void registerMaintenanceWindows()
         runPass(albumTimesProcess(frame.files()), QStringLiteral("Calculating Album Times"), &frame);
     });
     launchers().add(QStringLiteral("ConvertDatesToYears"), &datesToYears);
-    launchers().add(QStringLiteral("FileManager"), &openChild<FileManager, &FileManager::start>);
+    launchers().add(QStringLiteral("FileManager"), [](MainFrame &frame) {
+        // From the preferences, which wait modally for it, it opens over them: a child of the
+        // workspace would stay behind them, out of reach until they close.
+        if (QWidget *caller = QApplication::activeModalWidget()) {
+            const std::unique_ptr<FileSet> thread = frame.files().newThread();
+            FileManager window(*thread, caller);
+            if (window.start())
+                window.exec();
+            return;
+        }
+        openChild<FileManager, &FileManager::start>(frame);
+    });
     launchers().add(QStringLiteral("DeleteAlbumsSelection"),
                     &openChild<DeleteAlbumsSelection, &DeleteAlbumsSelection::start>);
 }

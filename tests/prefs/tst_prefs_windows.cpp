@@ -5,6 +5,7 @@
 // change, and what OK writes.
 #include "cataloguefill.h"
 #include "datafile.h"
+#include "filemanager.h"
 #include "fileset.h"
 #include "housekeepingwindows.h"
 #include "mainframe.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace crx;
@@ -250,6 +252,33 @@ private Q_SLOTS:
         QCOMPARE(readProfile(profilePath(cat.dir.path(), settingsfile::DiscTalk), "Default", "AutomaticMode"),
                  QStringLiteral("Y"));
         QCOMPARE(cat.person.dialogs.last().value(0), QStringLiteral("Choose a File"));
+    }
+
+    // The File Manager opened from the preferences comes over them, usable at once, and
+    // the preferences take input again when it closes.
+    void fileManagerOverThePreferences()
+    {
+        Catalogue cat(true);
+        MainFrame frame(cat.files);
+        frame.show();
+        QString over, counted;
+        pressF10(frame, [&](QWidget *preferences) {
+            onModals({[&](QWidget *manager) {
+                QCOMPARE(manager->objectName(), QStringLiteral("FileManager"));
+                over = manager->parentWidget() ? manager->parentWidget()->objectName() : QString();
+                auto *list = manager->findChild<QTreeWidget *>();
+                const QList<QTreeWidgetItem *> albums = list->findItems("Albums", Qt::MatchExactly, FileManager::Database);
+                list->setCurrentItem(albums.front());
+                click(manager, "info");
+                counted = albums.front()->text(FileManager::Records);
+                click(manager, "done");
+            }});
+            click(preferences, "fileManager");
+            QCOMPARE(QApplication::activeModalWidget(), preferences);
+            click(preferences, "cancel");
+        });
+        QCOMPARE(over, QStringLiteral("Preferences"));
+        QCOMPARE(counted, QStringLiteral("1"));
     }
 };
 
