@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
 
 namespace crx {
 
@@ -12,6 +15,28 @@ namespace {
 
 constexpr double PointsPerInch = 72;
 constexpr double UnitsPerInch = 1000;
+// What a text cut at its box's edge keeps free before the next column.
+constexpr double ColumnGap = 30;
+
+// The longest start of the text, cut between two letters, that fits the width: a letter cut
+// in half would read as another ("Dolb" for "Dolby"), and one run on into the next column.
+QString fittingPart(const QString &text, const QFontMetricsF &metrics, double width)
+{
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype fits = 0, low = 0, high = text.size();
+    while (low <= high) {
+        const qsizetype middle = (low + high) / 2;
+        letters.setPosition(middle);
+        const qsizetype cut = letters.isAtBoundary() ? middle : letters.toPreviousBoundary();
+        if (cut >= 0 && metrics.horizontalAdvance(text.left(cut)) <= width) {
+            fits = std::max(fits, cut);
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return text.left(fits);
+}
 
 QColor colourOf(int number)
 {
@@ -125,15 +150,12 @@ void PageList::draw(QPainter &painter, int number) const
                           | (item.align == Align::Right    ? Qt::AlignRight
                              : item.align == Align::Centre ? Qt::AlignHCenter
                                                            : Qt::AlignLeft);
-        // Only a text wider than its box needs the box as a clip.
-        if (QFontMetricsF(painter.font()).horizontalAdvance(text) > box.width()) {
-            painter.save();
-            painter.setClipRect(box, Qt::IntersectClip);
-            painter.drawText(box, (flags & ~Qt::AlignRight & ~Qt::AlignHCenter) | Qt::AlignLeft, text);
-            painter.restore();
-        } else {
+        const QFontMetricsF metrics(painter.font());
+        if (metrics.horizontalAdvance(text) > box.width())
+            painter.drawText(box, (flags & ~Qt::AlignRight & ~Qt::AlignHCenter) | Qt::AlignLeft,
+                             fittingPart(text, metrics, box.width() - ColumnGap));
+        else
             painter.drawText(box, flags, text);
-        }
     }
     painter.restore();
 }

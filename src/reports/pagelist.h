@@ -58,7 +58,8 @@ public:
 
     // Starts a page after the last; the texts and rules that follow go on it.
     void newPage();
-    // A line of text in its box on the current page, cut off at the box's edges.
+    // A line of text in its box on the current page; a text wider than the box is cut between
+    // two letters, a little short of its right edge.
     void text(const QRect &box, int font, Align align, const QString &text);
     // A black rule from one point to another, so thick.
     void rule(QPoint from, QPoint to, int thickness);

@@ -1,7 +1,10 @@
-// What a reader of a PDF sees: its text as pdftotext lays it out, and its fonts.
+// What a reader of a PDF sees: its text as pdftotext lays it out, its words with where they
+// end, and its fonts.
 #pragma once
 
+#include <QList>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 
 namespace crx::test {
@@ -20,6 +23,30 @@ inline QString pdfFonts(const QString &path)
     run.start(QStringLiteral("pdffonts"), {path});
     run.waitForFinished();
     return QString::fromUtf8(run.readAllStandardOutput());
+}
+
+// The words pdftotext finds on the first page, each with its right edge in points.
+struct PdfWord {
+    QString text;
+    double right;
+};
+
+inline QList<PdfWord> pdfWords(const QString &path)
+{
+    QProcess run;
+    run.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), path,
+                                            QStringLiteral("-")});
+    run.waitForFinished();
+    QList<PdfWord> words;
+    const QString html = QString::fromUtf8(run.readAllStandardOutput());
+    static const QRegularExpression word(QStringLiteral("<word [^>]*xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString text = m.captured(2);
+        text.replace(QLatin1String("&amp;"), QLatin1String("&")).replace(QLatin1String("&lt;"), QLatin1String("<"));
+        words.append({text, m.captured(1).toDouble()});
+    }
+    return words;
 }
 
 } // namespace crx::test

@@ -8,6 +8,7 @@
 #include "datafile.h"
 #include "fileset.h"
 #include "mainframe.h"
+#include "pagelist.h"
 #include "pdftext.h"
 #include "picture.h"
 #include "profile.h"
@@ -191,6 +192,44 @@ class TestReports : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // A text wider than its column ends with a whole letter, short of the column's edge; one that
+    // fits is drawn whole. pdftotext reads every letter drawn, half-hidden ones too.
+    void aTextWiderThanItsColumn_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width"); // thousandths of an inch
+        QTest::newRow("a medium") << "Cassette (Dolby)" << 900;
+        QTest::newRow("accents") << QString::fromUtf8("Électro Björk Ærø") << 1000;
+        QTest::newRow("a dot leader") << QString(200, '.') << 1500;
+        QTest::newRow("one that fits") << "CD" << 900;
+    }
+    void aTextWiderThanItsColumn()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QTemporaryDir dir;
+        PageList pages;
+        const int font = pages.font({QStringLiteral("Arial"), 10, {}, 0});
+        pages.newPage();
+        const int left = 1000;
+        pages.text(QRect(left, 1000, width, 200), font, Align::Left, text);
+        pages.text(QRect(left + width, 1000, 2000, 200), font, Align::Left, QStringLiteral("Next"));
+        const QString pdf = dir.filePath("columns.pdf");
+        QString error;
+        QVERIFY2(savePdf(pages, pdf, error), qPrintable(error));
+        QString drawn;
+        const double edge = (left + width) * 72.0 / 1000;
+        for (const PdfWord &w : pdfWords(pdf)) {
+            if (w.text == QLatin1String("Next"))
+                continue;
+            drawn += (drawn.isEmpty() ? "" : " ") + w.text;
+            QVERIFY2(w.right < edge, qPrintable(QStringLiteral("%1 ends at %2, the column at %3").arg(w.text).arg(w.right).arg(edge)));
+        }
+        QVERIFY2(text.startsWith(drawn) && !drawn.isEmpty(), qPrintable(drawn));
+        if (text.size() <= 2)
+            QCOMPARE(drawn, text);
+    }
+
     void initTestCase()
     {
         registerCatalogueWindows();
