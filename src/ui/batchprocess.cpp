@@ -64,9 +64,13 @@ bool BatchProcess::start()
         total_ = lines_.size();
     }
     if (!readNext()) {
+        // Ending the pass closes and flushes files: the message tells the read's result.
+        const StorageResult read = lastResult();
         finish(Response::Cancelled);
-        if (readFailed_)
+        if (readFailed_) {
+            setResult(read);
             ShowStandardMessage(35, label());
+        }
         return false;
     }
     return true;
@@ -146,13 +150,17 @@ bool BatchProcess::tick()
             readNext();
         }
     } while (current_ && clock.elapsed() < slice_);
+    const StorageResult read = lastResult();
     commit();
     if (current_)
         return true;
-    // A read that failed ends the pass unfinished; its message comes once the tick's writes are in.
+    // A read that failed ends the pass unfinished; its message comes once the tick's writes are
+    // in, with the read's result rather than theirs.
     finish(readFailed_ ? Response::Cancelled : Response::Completed);
-    if (readFailed_)
+    if (readFailed_) {
+        setResult(read);
         ShowStandardMessage(35, label());
+    }
     return false;
 }
 
