@@ -1,5 +1,6 @@
 #include "pagelist.h"
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
@@ -185,32 +186,77 @@ void drawPages(const PageList &pages, QPainter &painter, QPagedPaintDevice &devi
         }
 }
 
-bool savePdf(const PageList &pages, const QString &path, QString &error)
+PdfSaving::PdfSaving(const PageList &pages, const QString &path) : pages_(pages), file_(path) {}
+
+PdfSaving::~PdfSaving()
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
+    // Unfinished: the file stays as it was.
+    if (painter_ && painter_->isActive())
+        painter_->end();
+    if (file_.isOpen())
+        file_.cancelWriting();
+}
+
+bool PdfSaving::begin()
+{
+    if (!file_.open(QIODevice::WriteOnly)) {
+        error_ = file_.errorString();
         return false;
     }
-    {
-        QPdfWriter writer(&file);
-        writer.setCreator(QStringLiteral("Cantorix Pro"));
-        writer.setPageSize(QPageSize(QSizeF(pages.pageSize()) / UnitsPerInch, QPageSize::Inch));
-        writer.setPageMargins(QMarginsF());
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
-            error = QStringLiteral("the PDF writer could not start");
-            return false;
-        }
-        drawPages(pages, painter, writer, writer.resolution());
-        painter.end();
-    }
-    if (!file.commit()) {
-        error = file.errorString();
+    writer_ = std::make_unique<QPdfWriter>(&file_);
+    writer_->setCreator(QStringLiteral("Cantorix Pro"));
+    writer_->setPageSize(QPageSize(QSizeF(pages_.pageSize()) / UnitsPerInch, QPageSize::Inch));
+    writer_->setPageMargins(QMarginsF());
+    painter_ = std::make_unique<QPainter>();
+    if (!painter_->begin(writer_.get())) {
+        error_ = QStringLiteral("the PDF writer could not start");
         return false;
     }
     return true;
+}
+
+bool PdfSaving::tick()
+{
+    constexpr int Slice = 50; // milliseconds of drawing between two window events
+    const double scale = writer_->resolution() / UnitsPerInch;
+    QElapsedTimer clock;
+    clock.start();
+    while (next_ < pages_.count() && (clock.elapsed() < Slice)) {
+        if (next_ > 0)
+            writer_->newPage();
+        painter_->resetTransform();
+        painter_->scale(scale, scale);
+        pages_.draw(*painter_, next_++);
+    }
+    return next_ < pages_.count();
+}
+
+int PdfSaving::percent() const
+{
+    return pages_.count() > 0 ? int(qint64(next_) * 100 / pages_.count()) : 100;
+}
+
+bool PdfSaving::finish()
+{
+    painter_->end();
+    writer_.reset();
+    if (!file_.commit()) {
+        error_ = file_.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool savePdf(const PageList &pages, const QString &path, QString &error)
+{
+    PdfSaving saving(pages, path);
+    bool ok = saving.begin();
+    while (ok && saving.tick())
+        ;
+    ok = ok && saving.finish();
+    if (!ok)
+        error = saving.error();
+    return ok;
 }
 
 } // namespace crx

@@ -13,12 +13,15 @@
 #include <QFont>
 #include <QPoint>
 #include <QRect>
+#include <QSaveFile>
 #include <QSize>
 #include <QString>
+#include <memory>
 #include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
+class QPdfWriter;
 
 namespace crx {
 
@@ -97,8 +100,38 @@ private:
 // painter has begun, at the device's resolution in dots per inch.
 void drawPages(const PageList &pages, QPainter &painter, QPagedPaintDevice &device, int resolution, int rounds = 1);
 
-// Writes the pages as a PDF document, each page at its size; on failure the reason. The file
-// is replaced only once the document is complete.
+// Writing the pages as a PDF document a few pages at a time, so that a long report's progress
+// can be shown and the writing cancelled: begin, then tick until it says it is done, then
+// finish. The file is replaced only by a finished, complete document; a cancel or a failure
+// leaves it as it was.
+class PdfSaving
+{
+public:
+    PdfSaving(const PageList &pages, const QString &path);
+    ~PdfSaving();
+    PdfSaving(const PdfSaving &) = delete;
+    PdfSaving &operator=(const PdfSaving &) = delete;
+
+    // False, with the reason in error(), when the file cannot be written.
+    bool begin();
+    // Draws pages for a short while; false once every page is drawn.
+    bool tick();
+    int percent() const;
+    // Puts the document in place of the file; false, with the reason, when it cannot be.
+    bool finish();
+    QString error() const { return error_; }
+
+private:
+    const PageList &pages_;
+    QSaveFile file_;
+    std::unique_ptr<QPdfWriter> writer_;
+    std::unique_ptr<QPainter> painter_;
+    int next_ = 0;
+    QString error_;
+};
+
+// Writes the pages as a PDF document, each page at its size, at once; on failure the reason.
+// The file is replaced only once the document is complete.
 bool savePdf(const PageList &pages, const QString &path, QString &error);
 
 } // namespace crx

@@ -4,6 +4,7 @@
 #include "pagelist.h"
 #include "printer.h"
 #include "profile.h"
+#include "progresspage.h"
 #include "settings.h"
 #include "widgetplacement.h"
 
@@ -466,10 +467,33 @@ void ReportPreview::saveAsPdf()
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
-    QString error;
-    if (!savePdf(pages_, path, error))
+    // A long report takes a while: its pages are written a few at a time under a progress
+    // window whose Cancel leaves the file as it was.
+    PdfSaving saving(pages_, path);
+    bool saved = saving.begin();
+    if (saved) {
+        QDialog progress(this);
+        progress.setObjectName(QStringLiteral("SavingPdf"));
+        progress.setWindowTitle(QStringLiteral("Save as PDF"));
+        auto *layout = new QVBoxLayout(&progress);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *page = new ProgressPage(QStringLiteral("Writing ") + QFileInfo(path).fileName(), &progress);
+        layout->addWidget(page);
+        bool cancelled = false;
+        connect(page, &ProgressPage::over, &progress, [&](bool byCancel) {
+            cancelled = byCancel;
+            progress.accept();
+        });
+        page->run([&saving] { return saving.tick(); }, [&saving] { return saving.percent(); }, [] {});
+        progress.exec();
+        if (cancelled)
+            return;
+        saved = saving.finish();
+    }
+    if (!saved)
         interaction().message(QStringLiteral("Save as PDF"),
-                              QStringLiteral("The report could not be saved as ") + path + QStringLiteral(": ") + error + '.',
+                              QStringLiteral("The report could not be saved as ") + path + QStringLiteral(": ")
+                                  + saving.error() + '.',
                               Icon::Exclamation, OK, OK);
 }
 

@@ -8,12 +8,15 @@
 #include "scriptedprinter.h"
 #include "windowsteps.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSpinBox>
-#include <QTemporaryDir>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace crx;
@@ -173,6 +176,35 @@ private Q_SLOTS:
         actionNamed(p.preview, QStringLiteral("Save as PDF..."))->trigger();
         QCOMPARE(p.person.shown.size(), 1);
         QVERIFY(p.person.shown[0].text.startsWith("The report could not be saved as "));
+    }
+
+    // A long report is written under a progress window: its Cancel leaves the file there as it
+    // was, and nothing else behind.
+    void savingAsPdfCancelled()
+    {
+        Previewing p(400);
+        const QString path = p.dir.filePath("sheets.pdf");
+        {
+            QFile before(path);
+            QVERIFY(before.open(QIODevice::WriteOnly));
+            before.write("the copy saved last week");
+        }
+        p.person.paths.enqueue(path);
+        bool cancelled = false;
+        onModals({[&](QWidget *modal) {
+            QCOMPARE(modal->windowTitle(), QStringLiteral("Save as PDF"));
+            QPushButton *cancel = modal->findChild<QPushButton *>("cancelProgress");
+            QVERIFY(cancel);
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            cancelled = true;
+        }});
+        actionNamed(p.preview, QStringLiteral("Save as PDF..."))->trigger();
+        QVERIFY(cancelled);
+        QFile after(path);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), QByteArray("the copy saved last week"));
+        QCOMPARE(QDir(p.dir.path()).entryList(QDir::Files), QStringList{"sheets.pdf"});
+        QVERIFY(p.person.shown.isEmpty());
     }
 
     void exitAndPrint_data()
