@@ -2,6 +2,7 @@
 
 #include "buildinfo.h"
 #include "childwindow.h"
+#include "datafile.h"
 #include "fileset.h"
 #include "launchers.h"
 #include "pagebuttons.h"
@@ -183,6 +184,7 @@ UpdateTip::UpdateTip(FileSet &files, QWidget *parent)
                  QSize(420, 170), DittoKey::Apostrophe, parent)
 {
     addMemo(QStringLiteral("TIP:Tip"), QRect(10, 10, 400, 110));
+    okButton()->setText(QStringLiteral("&Ok"));
 }
 
 BrowseCRXTips::BrowseCRXTips(FileSet &files, QWidget *parent)
@@ -192,12 +194,38 @@ BrowseCRXTips::BrowseCRXTips(FileSet &files, QWidget *parent)
                      Alphabet::LettersDigitsPunctuation, QString(), {}}},
                    [](FileSet &set) { return std::make_unique<UpdateTip>(set); }, parent)
 {
+    button("insert")->setText(QStringLiteral("&Add"));
+}
+
+bool editTipOfTheDay(FileSet &files, QWidget *parent)
+{
+    TipOfTheDay tips(files);
+    const QString preferences = profilePath(files.directory(), settingsfile::Preferences);
+    if (!tips.start(readProfileNumber(preferences, QStringLiteral("Settings"), QStringLiteral("Tip"), 1)))
+        return false;
+    DataFile &file = files.file(FileId::CRXTips);
+    file.buffer().clear();
+    file.buffer().set("TIP:ID", tips.current());
+    file.watch();
+    if (file.get(file.def().keyIndex("TIP:KeyID")) != NoError)
+        return false;
+    formRequest() = Request::Change;
+    UpdateTip form(files, parent);
+    form.call();
+    // The next tip of the day follows the one written, as it would have followed the one read.
+    writeProfile(preferences, QStringLiteral("Settings"), QStringLiteral("Tip"), QString::number(tips.current()));
+    return true;
 }
 
 void registerHelpWindows()
 {
     launchers().add(QStringLiteral("BrowseCRXTips"), &openList<BrowseCRXTips>);
     launchers().add(QStringLiteral("UpdateCRXTips"), [](MainFrame &frame) {
+        // The one writing the tips sees each as the form that changes it.
+        if (settings().dbgMode) {
+            editTipOfTheDay(frame.files(), &frame);
+            return;
+        }
         UpdateCRXTips window(frame.files(), &frame);
         if (window.start())
             window.exec();

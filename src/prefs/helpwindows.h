@@ -77,6 +77,10 @@ public:
     explicit BrowseCRXTips(FileSet &files, QWidget *parent = nullptr);
 };
 
+// With DbgMode on, the tip of the day: the tip it would show, opened in the tip form to be
+// changed; false when there is no tip.
+bool editTipOfTheDay(FileSet &files, QWidget *parent = nullptr);
+
 // Installs "UpdateCRXTips", "BrowseCRXTips" and "About".
 void registerHelpWindows();
 

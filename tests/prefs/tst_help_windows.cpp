@@ -157,6 +157,7 @@ private Q_SLOTS:
             memo->setPlainText("A new tip");
             QTest::mouseClick(form->findChild<QPushButton *>("ok"), Qt::LeftButton);
         }});
+        QCOMPARE(list->button("insert")->text(), QStringLiteral("&Add"));
         QTest::mouseClick(list->button("insert"), Qt::LeftButton);
         DataFile &tips = cat.files.use(FileId::CRXTips);
         tips.buffer().clear();
@@ -164,6 +165,40 @@ private Q_SLOTS:
         QCOMPARE(tips.get(tips.def().keyIndex("TIP:KeyID")), int(NoError));
         QCOMPARE(tips.buffer().get("TIP:Tip").toString(), QStringLiteral("A new tip"));
         cat.files.release(FileId::CRXTips);
+    }
+
+    void tipOfTheDayInDebugModeIsTheTipForm()
+    {
+        Catalogue cat;
+        cat.addTips({1, 2, 3});
+        addOneAlbum(cat.files);
+        MainFrame frame(cat.files);
+        frame.show();
+        settings().dbgMode = true;
+        bool seen = false;
+        onModals({[&seen](QWidget *modal) {
+            auto *form = qobject_cast<UpdateTip *>(modal);
+            QVERIFY(form);
+            QVERIFY(!form->findChild<QPushButton *>("back"));
+            QVERIFY(!form->findChild<QPushButton *>("next"));
+            QCOMPARE(form->okButton()->text(), QStringLiteral("&Ok"));
+            auto *memo = form->findChild<QPlainTextEdit *>();
+            QVERIFY(memo && !memo->isReadOnly());
+            QCOMPARE(memo->toPlainText(), QStringLiteral("Tip 2"));
+            memo->setPlainText("Tip 2, reworded");
+            QTest::mouseClick(form->okButton(), Qt::LeftButton);
+            seen = true;
+        }});
+        frame.action("&Help", "&Tips")->trigger();
+        QVERIFY(seen);
+        DataFile &tips = cat.files.use(FileId::CRXTips);
+        tips.buffer().clear();
+        tips.buffer().set("TIP:ID", 2);
+        QCOMPARE(tips.get(tips.def().keyIndex("TIP:KeyID")), int(NoError));
+        QCOMPARE(tips.buffer().get("TIP:Tip").toString(), QStringLiteral("Tip 2, reworded"));
+        QCOMPARE(tips.records(), qint64(3));
+        cat.files.release(FileId::CRXTips);
+        QCOMPARE(readProfile(cat.preferences(), "Settings", "Tip"), QStringLiteral("2"));
     }
 
     void aboutLeadsToCompileInformation()
