@@ -235,6 +235,11 @@ Preferences::Preferences(MainFrame &frame) : QDialog(&frame), frame_(frame), fil
     QWidget *general = tab(QStringLiteral("General"));
     interface_ = choice(general, QStringLiteral("Interface"), {QStringLiteral("Standard"), QStringLiteral("Explorer")},
                         s.interface, QRect(10, 10, 200, 75));
+    // The two choices are styles of the song and album lists, which the prompt says before them.
+    pageLabel(qobject_cast<QWidget *>(interface_->parent()), QStringLiteral("Style:"), QRect(10, 22, 45, 20),
+              QStringLiteral("interfaceStyle"));
+    for (QAbstractButton *style : interface_->buttons())
+        style->move(style->x() + 50, style->y());
     pageLabel(general, QStringLiteral("Date Format:"), QRect(230, 15, 100, 20));
     shownDate_ = dateFormatText(s.dateFormat);
     date_ = dateList(general, shownDate_, QRect(230, 37, 220, 24));

@@ -19,8 +19,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -252,6 +255,30 @@ private Q_SLOTS:
         QCOMPARE(readProfile(profilePath(cat.dir.path(), settingsfile::DiscTalk), "Default", "AutomaticMode"),
                  QStringLiteral("Y"));
         QCOMPARE(cat.person.dialogs.last().value(0), QStringLiteral("Choose a File"));
+    }
+
+    void interfaceOptionSaysStyle()
+    {
+        Catalogue cat(true);
+        MainFrame frame(cat.files);
+        frame.show();
+        pressF10(frame, [](QWidget *modal) {
+            QGroupBox *box = nullptr;
+            for (QGroupBox *b : modal->findChildren<QGroupBox *>())
+                if (b->title() == "Interface")
+                    box = b;
+            QVERIFY(box);
+            auto *prompt = box->findChild<QLabel *>("interfaceStyle");
+            QVERIFY(prompt);
+            QCOMPARE(prompt->text(), QStringLiteral("Style:"));
+            for (QRadioButton *r : box->findChildren<QRadioButton *>()) {
+                QVERIFY(!r->geometry().intersects(prompt->geometry()));
+                if (r->text() == "Explorer")
+                    r->click();
+            }
+            click(modal, "ok");
+        });
+        QCOMPARE(cat.stored("Interface"), QStringLiteral("Explorer"));
     }
 
     // The File Manager opened from the preferences comes over them, usable at once, and
