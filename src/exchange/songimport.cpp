@@ -40,8 +40,11 @@ NumberRange rangeOf(FieldType type)
     return {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
 }
 
-QString mediaOf(const QString &code)
+QString mediaOf(QString code)
 {
+    // The field is stored without its trailing blanks, so "B " is the code "B" as stored.
+    while (code.endsWith(QLatin1Char(' ')))
+        code.chop(1);
     if (code == QLatin1String("D"))
         return QStringLiteral("Cassette (DBX)");
     if (code == QLatin1String("C"))

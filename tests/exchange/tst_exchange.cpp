@@ -279,6 +279,28 @@ private Q_SLOTS:
             QCOMPARE(songs[n].get("MUS:ID").toLongLong(), qint64(n + 1));
     }
 
+    void mediaCodes_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QString>("media");
+        QTest::newRow("B") << QByteArray("B") << "Cassette (Dolby-B)";
+        QTest::newRow("B and a trailing blank") << QByteArray("\"B \"") << "Cassette (Dolby-B)";
+        QTest::newRow("C and trailing blanks") << QByteArray("\"C  \"") << "Cassette (Dolby-C)";
+        QTest::newRow("a leading blank is no code") << QByteArray("\" D\"") << " D";
+        QTest::newRow("lower case is no code") << QByteArray("b") << "b";
+        QTest::newRow("two letters") << QByteArray("BB") << "BB";
+    }
+    void mediaCodes()
+    {
+        QFETCH(QByteArray, field);
+        Catalogue cat;
+        QCOMPARE(cat.import(cat.write("Abba," + field + "\n"), {{"MUS:Artist", 0}, {"MUS:Media", 1}}),
+                 SongImport::Outcome::Done);
+        const std::vector<Record> songs = cat.songs();
+        QCOMPARE(songs.size(), size_t(1));
+        QTEST(songs[0].get("MUS:Media").toString(), "media");
+    }
+
     void importedSongsFollowTheHighestIdentifier()
     {
         Catalogue cat;
