@@ -20,9 +20,24 @@ bool QtPrinter::installed()
     return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
+bool QtPrinter::findPrinter()
+{
+    // Printers come and go while the program runs: the one chosen is looked up again, and the
+    // desktop's default (or the first there is) taken when it has gone or none was chosen.
+    const QStringList names = QPrinterInfo::availablePrinterNames();
+    if (names.contains(printer_.printerName()))
+        return true;
+    const QString fallback = names.contains(QPrinterInfo::defaultPrinterName()) ? QPrinterInfo::defaultPrinterName()
+                                                                                 : names.value(0);
+    if (fallback.isEmpty())
+        return false;
+    printer_.setPrinterName(fallback);
+    return true;
+}
+
 void QtPrinter::setup()
 {
-    if (!installed()) {
+    if (!findPrinter()) {
         interaction().message(QStringLiteral("Print Setup"), QStringLiteral("No printer is installed."), Icon::Information,
                               OK, OK);
         return;
@@ -35,6 +50,10 @@ void QtPrinter::setup()
 
 bool QtPrinter::print(const PageList &pages, int copies, bool printerMakesCopies, QString &error)
 {
+    if (!findPrinter()) {
+        error = QStringLiteral("no printer is installed");
+        return false;
+    }
     const int asked = printer_.copyCount();
     printer_.setCopyCount(printerMakesCopies ? copies : 1);
     printer_.setCollateCopies(true);
@@ -44,7 +63,7 @@ bool QtPrinter::print(const PageList &pages, int copies, bool printerMakesCopies
         drawPages(pages, painter, printer_, printer_.resolution(), printerMakesCopies ? 1 : std::max(1, copies));
         painter.end();
     } else {
-        error = QStringLiteral("the printer ") + printer_.printerName() + QStringLiteral(" could not start the job");
+        error = QStringLiteral("the printer \"") + printer_.printerName() + QStringLiteral("\" could not start the job");
     }
     printer_.setCopyCount(asked);
     return began;

@@ -20,6 +20,9 @@ public:
     bool print(const PageList &pages, int copies, bool printerMakesCopies, QString &error) override;
 
 private:
+    // The printer chosen if it is still there, else the default; false when there is none.
+    bool findPrinter();
+
     QPrinter printer_;
 };
 

@@ -456,6 +456,8 @@ void ReportPreview::print()
         interaction().message(QStringLiteral("Print"), QStringLiteral("No printer is installed."), Icon::Information, OK, OK);
         return;
     }
+    if (printPages_ && !printPages_())
+        return;
     print_ = true;
     accept();
 }

@@ -1,12 +1,14 @@
 // "Report Preview": a finished page list shown as a grid of thumbnails
 // ("No Zoom", Across × Down pages from the current one) or as one page at a
 // zoom, with next and previous, a jump to a page, the grid's size, Save as
-// PDF, and Print, which closes the window with print requested. Only the
-// pages shown are drawn.
+// PDF, and Print, which prints and closes the window (it stays open when the
+// job failed, for another try). Only the pages shown are drawn.
 #pragma once
 
 #include <QDialog>
 #include <QScrollArea>
+
+#include <functional>
 
 class QAction;
 class QActionGroup;
@@ -26,6 +28,9 @@ public:
 
     ReportPreview(const PageList &pages, const QString &directory, QWidget *parent = nullptr);
 
+    // What Print does once a printer is there: prints the pages, false when the job failed
+    // (the preview then stays open). Without it, Print only closes the preview asking for print.
+    void setPrinting(std::function<bool()> printPages) { printPages_ = std::move(printPages); }
     bool printRequested() const { return print_; }
     Zoom zoom() const { return zoom_; }
     int currentPage() const { return current_; }
@@ -67,6 +72,7 @@ private:
     int across_ = 1, down_ = 1;
     Zoom zoom_ = NoZoom;
     bool print_ = false;
+    std::function<bool()> printPages_;
     QScrollArea *area_;
     PageView *view_;
     QAction *nextAct_, *previousAct_;

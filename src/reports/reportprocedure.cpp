@@ -232,18 +232,19 @@ bool ReportProcedure::finishReading()
     return false;
 }
 
-void ReportProcedure::previewClosed(bool print)
+bool ReportProcedure::printFromPreview()
 {
-    if (print)
-        this->print(false);
+    return print(false);
 }
 
-void ReportProcedure::print(bool printerMakesCopies)
+bool ReportProcedure::print(bool printerMakesCopies)
 {
     QString error;
-    if (!printer().print(pages_, copies_, printerMakesCopies, error))
-        interaction().message(QStringLiteral("Print"), QStringLiteral("The report could not be printed: ") + error + '.',
-                              Icon::Exclamation, OK, OK);
+    if (printer().print(pages_, copies_, printerMakesCopies, error))
+        return true;
+    interaction().message(QStringLiteral("Print"), QStringLiteral("The report could not be printed: ") + error + '.',
+                          Icon::Exclamation, OK, OK);
+    return false;
 }
 
 void ReportProcedure::note(const QString &title, const QString &text)

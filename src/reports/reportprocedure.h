@@ -59,8 +59,9 @@ public:
     // The end of reading: true when there are pages to preview; otherwise it has printed
     // them, or said there was nothing, as the mode asks.
     bool finishReading();
-    // After the preview: prints its pages when the person asked for that there.
-    void previewClosed(bool print);
+    // Print in the preview: prints its pages; false when the job failed (the person has been
+    // told why), so that the preview can stay open for another try.
+    bool printFromPreview();
 
     const PageList &pages() const { return pages_; }
     Response response() const { return response_; }
@@ -70,7 +71,7 @@ private:
     void open();
     std::optional<PageFont> chooseCustomFont();
     QStringList values(Record &record);
-    void print(bool printerMakesCopies);
+    bool print(bool printerMakesCopies);
     void note(const QString &title, const QString &text);
 
     FileSet &files_;

@@ -58,10 +58,8 @@ private:
             return;
         }
         auto *preview = new ReportPreview(procedure_.pages(), files_->directory());
-        connect(preview, &QDialog::finished, this, [this, preview] {
-            procedure_.previewClosed(preview->printRequested());
-            deleteLater();
-        });
+        preview->setPrinting([this] { return procedure_.printFromPreview(); });
+        connect(preview, &QDialog::finished, this, &QObject::deleteLater);
         show(preview);
     }
 

@@ -398,6 +398,28 @@ private Q_SLOTS:
         QCOMPARE(cat.printer.jobs[0].pages.count(), 1);
     }
 
+    // A job that fails leaves the preview open, saying why, for another try once the printer
+    // is there.
+    void aFailedPrintKeepsThePreview()
+    {
+        Catalogue cat;
+        MainFrame frame(cat.files);
+        frame.show();
+        ReportPreview *preview = runFromMenu(frame, choose(false, true));
+        QVERIFY(preview);
+        cat.printer.failure = QStringLiteral("the printer \"Office\" could not start the job");
+        actionNamed(*preview, QStringLiteral("&Print"))->trigger();
+        QCOMPARE(shownTexts(cat.person),
+                 QStringList{"Print: The report could not be printed: the printer \"Office\" could not start the job."});
+        QTest::qWait(50);
+        QCOMPARE(child<ReportPreview>(frame), preview);
+        cat.printer.failure.clear();
+        actionNamed(*preview, QStringLiteral("&Print"))->trigger();
+        QTRY_VERIFY(!child<ReportPreview>(frame));
+        QCOMPARE(cat.printer.jobs.size(), 1);
+        QCOMPARE(cat.person.shown.size(), 1);
+    }
+
     void customFont()
     {
         Catalogue cat;
