@@ -50,10 +50,9 @@ qint64 newAlbum(DataFile &albums, Record &song)
     const qint64 next = nextIdentifier(albums).value_or(1);
     const qint64 id = next <= 1 ? 2 : next;
     QString fileNumber = song.get("MUS:FileNumber").toString();
-    if (fileNumber.trimmed().isEmpty()) {
+    const bool numbered = fileNumber.trimmed().isEmpty();
+    if (numbered)
         fileNumber = sixDigits(id);
-        song.set("MUS:FileNumber", fileNumber);
-    }
     Record &album = albums.buffer();
     album.clear();
     album.set("ALB:AlbumID", id);
@@ -64,8 +63,12 @@ qint64 newAlbum(DataFile &albums, Record &song)
     album.set("ALB:Media", song.get("MUS:Media"));
     album.set("ALB:ReleaseDate", song.get("MUS:ReleaseDate"));
     album.set("ALB:CategoryID", song.get("MUS:CategoryID"));
-    if (albums.add() == NoError)
+    if (albums.add() == NoError) {
+        // The song takes the new album's number only once the album is there to carry it.
+        if (numbered)
+            song.set("MUS:FileNumber", fileNumber);
         return id;
+    }
     interaction().message(QStringLiteral("Error"),
                           QStringLiteral("Error adding album %1 - %2 (%3).")
                               .arg(song.get("MUS:Artist").toString().trimmed(), song.get("MUS:Album").toString().trimmed())

@@ -171,6 +171,33 @@ private Q_SLOTS:
         cat.files.release(FileId::Cantorix);
     }
 
+    // An album the file refuses to add: the song stays as it was apart from its broken link,
+    // without the file number of the album that was not made, and the pass goes on.
+    void aRefusedAlbumLeavesTheSongUnnumbered()
+    {
+        Catalogue cat;
+        cat.addSong(1, "Solo", "Refused", 99);
+        cat.addSong(2, "Duo", "Fine");
+        const QString path = cat.files.use(FileId::Album).path();
+        cat.files.release(FileId::Album);
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db,
+                              "CREATE TRIGGER refuse BEFORE INSERT ON records WHEN NEW.Album = 'Refused' "
+                              "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(db);
+        cat.run(buildAlbumsProcess(cat.files));
+        QCOMPARE(cat.person.shown.size(), 1);
+        QCOMPARE(cat.person.shown[0].title, QStringLiteral("Error"));
+        QCOMPARE(cat.person.shown[0].text, QStringLiteral("Error adding album Solo - Refused (2)."));
+        QCOMPARE(cat.records(FileId::Cantorix, "MUS:KeyID", {"MUS:ID", "MUS:AlbumID", "MUS:FileNumber"}),
+                 (QStringList{"1|0|", "2|2|000002"}));
+        QCOMPARE(cat.records(FileId::Album, "ALB:KeyAlbumID", {"ALB:AlbumID", "ALB:Album", "ALB:FileNumber"}),
+                 QStringList{"2|Fine|000002"});
+    }
+
     void linkTestGivesIdentifiers()
     {
         Catalogue cat;
