@@ -213,8 +213,8 @@ void UpdateAlbum::showSongs()
 void UpdateAlbum::buildSongs(QWidget *page, bool wizard)
 {
     tracks_ = new TrackList(files_, page);
-    tracks_->setGeometry(10, 10, 500, 290);
-    const int x = 515, w = 105;
+    tracks_->setGeometry(10, 10, 490, 290);
+    const int x = 505, w = 115; // wide enough for "Next Disc or Side" below them
     const struct {
         const char *text, *name, *tip;
         void (UpdateAlbum::*run)();
@@ -234,10 +234,10 @@ void UpdateAlbum::buildSongs(QWidget *page, bool wizard)
     }
     addMoveButtons(page, QPoint(10, 308), [this](Move mode) { moveSong(mode); });
     connect(pageButton(page, wizard ? QStringLiteral("Read CD Information") : QStringLiteral("Read CD &Information"),
-                   QStringLiteral("readCd"), QRect(140, 308, 130, 25)),
+                   QStringLiteral("readCd"), QRect(140, 308, 138, 25)),
             &QPushButton::clicked, this, &UpdateAlbum::readCompactDisc);
     if (!wizard) {
-        connect(pageButton(page, QStringLiteral("Cascade"), QStringLiteral("cascade"), QRect(280, 308, 80, 25)),
+        connect(pageButton(page, QStringLiteral("Cascade"), QStringLiteral("cascade"), QRect(288, 308, 80, 25)),
                 &QPushButton::clicked, this, &UpdateAlbum::cascade);
         addSideField(page, QRect(x, 180, w, RowHeight), QRect(x, 205, 60, RowHeight));
         connect(pageButton(page, QStringLiteral("Re-assign Songs"), QStringLiteral("reassign"), QRect(x, 275, w, 25)),

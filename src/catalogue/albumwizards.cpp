@@ -197,7 +197,7 @@ AlbumWizard::AlbumWizard(FileSet &files, QWidget *parent)
     buildSongs(songs, true);
     auto *nextSide = new QPushButton(QStringLiteral("Next &Disc or Side"), songs);
     nextSide->setObjectName(QStringLiteral("nextSide"));
-    nextSide->setGeometry(515, 160, 105, 25);
+    nextSide->setGeometry(505, 160, 115, 25);
     connect(nextSide, &QPushButton::clicked, this, &AlbumWizard::nextSide);
     // The quick CD cover comes with the printed lists.
     auto *cover = new QPushButton(QStringLiteral("Print Quick CD Cover"), songs);
@@ -278,7 +278,7 @@ CDDBWizard::CDDBWizard(FileSet &files, QWidget *parent)
     connect(readCd, &QPushButton::clicked, this, &CDDBWizard::lookUpCddb);
     auto *swap = new QPushButton(QStringLiteral("Swap artist and title information for all songs"), page);
     swap->setObjectName(QStringLiteral("swapAll"));
-    swap->setGeometry(380, 308, 235, 25);
+    swap->setGeometry(288, 308, 327, 25);
     connect(swap, &QPushButton::clicked, this, &CDDBWizard::swapArtistsAndTitles);
 }
 

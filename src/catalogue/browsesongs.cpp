@@ -80,9 +80,10 @@ BrowseSongs::BrowseSongs(FileSet &files, QWidget *parent)
       files_(files)
 {
     resize(730, 440);
-    placeList(QRect(10, 10, 606, 330), QStringLiteral("Locate:"));
+    placeList(QRect(10, 10, 596, 330), QStringLiteral("Locate:"));
     setTexts(ListTexts::adding());
-    const auto place = [](int row) { return QRect(622, 10 + row * 30, 100, 25); };
+    // Wide enough for "Select Category".
+    const auto place = [](int row) { return QRect(612, 10 + row * 30, 110, 25); };
     button(QStringLiteral("insert"))->setGeometry(place(0));
     addButton(QStringLiteral("Cop&y"), QStringLiteral("copy"), place(1), [this] { copyRecord(); }, true);
     button(QStringLiteral("change"))->setGeometry(place(2));

@@ -16,9 +16,10 @@ namespace {
 
 constexpr int CategoryColumn = 5;
 
+// Wide enough for "Single Artist Wizard".
 QRect buttonPlace(int row)
 {
-    return QRect(622, 10 + row * 30, 100, 25);
+    return QRect(597, 10 + row * 30, 125, 25);
 }
 
 // The list box, its scroll bar and the locator below them; the buttons to their right.
@@ -26,7 +27,7 @@ void layOut(BrowseWindow &list)
 {
     list.resize(730, 420);
     list.setExplorerStyle();
-    list.placeList(QRect(10, 10, 606, 345), QStringLiteral("Locator:"));
+    list.placeList(QRect(10, 10, 581, 345), QStringLiteral("Locator:"));
     list.setTexts(ListTexts::adding());
 }
 

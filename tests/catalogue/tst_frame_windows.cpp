@@ -152,6 +152,9 @@ void TestFrameWindows::windowsOpenAtTheirDesignWhereTheyWereLeft()
              qPrintable(QString("%1x%2").arg(inside->minimumWidth()).arg(inside->minimumHeight())));
     QVERIFY(inside->width() >= inside->minimumWidth() && inside->height() >= inside->minimumHeight());
     QVERIFY(frame.workspace()->rect().contains(child->geometry()));
+    // At its design nothing it says is cut short.
+    const QStringList cut = cutTexts(*inside);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
     // A second one, placed beside the first by the workspace, lies inside it too.
     frame.dispatch(window);
     for (QMdiSubWindow *sub : frame.workspace()->subWindowList())

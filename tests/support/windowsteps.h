@@ -10,6 +10,11 @@
 #include "songform.h"
 
 #include <QApplication>
+#include <QRegularExpression>
+#include <QStyleOptionButton>
+#include <QToolButton>
+#include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -114,6 +119,36 @@ inline void click(BrowseWindow &list, const char *button)
     QPushButton *b = list.button(button);
     QVERIFY2(b, button);
     QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// The texts a window shows cut short at its present size: a label, button, check box or
+// option that is narrower than its text ("Do Not Chec"), and a tab narrower than its title.
+// A label that wraps its words is left out. Each as "object name: text".
+inline QStringList cutTexts(QWidget &window)
+{
+    QStringList cut;
+    const auto plain = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("&(?!&)"))); };
+    const auto check = [&](QWidget *w, const QString &text, int room) {
+        if (w->isHidden() || text.isEmpty())
+            return;
+        const int needed = w->fontMetrics().horizontalAdvance(plain(text));
+        if (needed > room)
+            cut << QStringLiteral("%1: %2 (%3 wide, %4 needed)").arg(w->objectName(), plain(text)).arg(room).arg(needed);
+    };
+    for (QLabel *label : window.findChildren<QLabel *>())
+        if (!label->wordWrap() && label->pixmap().isNull() && !label->text().contains('<'))
+            check(label, label->text(), label->contentsRect().width());
+    for (QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
+        if (qobject_cast<QToolButton *>(button) || button->text().isEmpty())
+            continue;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const int chrome = qobject_cast<QPushButton *>(button) ? 8
+                           : button->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, button)
+                                 + button->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, button);
+        check(button, button->text(), button->width() - chrome);
+    }
+    return cut;
 }
 
 } // namespace crx::test
