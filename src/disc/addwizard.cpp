@@ -129,13 +129,50 @@ qint64 freeSongId(DataFile &songs, qint64 id)
     return 0;
 }
 
-// The songs of step 2, each row removed once its song is written or has failed.
-void writeSongs(DataFile &songs, DataFile &rows, const Record &carrier, qint64 albumId, const WizardAlbum &how,
-                Messages &messages)
+// The highest track number a row can hold.
+constexpr int HighestTrack = 99;
+
+// The instance's rows from track `from` up, each read on its own, so the rows before one that
+// cannot be read are not lost with the page it is on: its message is added, and a compilation
+// reads on, its tracks standing on their own, while a single artist's album stops there.
+void readRowsOneByOne(DataFile &rows, const WizardAlbum &how, int from, std::vector<WizardRow> &into,
+                      Messages &messages)
 {
-    const WizardRows read = readWizardRows(rows, how.instance);
+    const Record kept = rows.buffer();
+    for (int track = from; track <= HighestTrack; ++track) {
+        rows.buffer().clear();
+        rows.buffer().set("AW:Instance", how.instance);
+        rows.buffer().set("AW:Side", WizardSide);
+        rows.buffer().set("AW:Track", track);
+        const int code = rows.get(rows.def().primaryKey());
+        if (code == NoError) {
+            const Record &r = rows.buffer();
+            into.push_back({rows.position(), track, r.get("AW:Artist").toString(), r.get("AW:Title").toString(),
+                            r.get("AW:Time").toLongLong()});
+        } else if (code != RecordNotFound) {
+            messages.add(QStringLiteral("Error!"), QStringLiteral("Error adding from Wizard:  ") + lastResult().text);
+            if (!how.compilation)
+                break;
+        }
+    }
+    rows.buffer() = kept;
+}
+
+// The rows OK turns into songs, read a page at a time, and one at a time past a read error.
+std::vector<WizardRow> rowsToWrite(DataFile &rows, const WizardAlbum &how, Messages &messages)
+{
+    WizardRows read = readWizardRows(rows, how.instance);
+    if (!read.error.isEmpty())
+        readRowsOneByOne(rows, how, read.rows.empty() ? 1 : read.rows.back().track + 1, read.rows, messages);
+    return std::move(read.rows);
+}
+
+// The songs of step 2, each row removed once its song is written or has failed.
+void writeSongs(DataFile &songs, DataFile &rows, const Record &carrier, qint64 albumId,
+                const std::vector<WizardRow> &read, const WizardAlbum &how, Messages &messages)
+{
     qint64 id = qMax<qint64>(1, carrier.get("MUS:ID").toLongLong());
-    for (const WizardRow &row : read.rows) {
+    for (const WizardRow &row : read) {
         Record &song = songs.buffer();
         song = carrier;
         song.rowId = 0;
@@ -160,8 +197,6 @@ void writeSongs(DataFile &songs, DataFile &rows, const Record &carrier, qint64 a
         if (rows.reget(row.position) == NoError)
             rows.remove();
     }
-    if (!read.error.isEmpty())
-        messages.add(QStringLiteral("Error!"), QStringLiteral("Error adding from Wizard:  ") + read.error);
 }
 
 void swapError(qint64 instance, int track, const QString &error, const QString &section)
@@ -254,11 +289,14 @@ std::optional<qint64> writeWizardAlbum(FileSet &files, const Record &carrier, co
     // starts from the carrier's values as they were, not from the song before it.
     const Record values = carrier;
     Messages messages;
+    // The rows are read before the writes begin: a row that cannot be read (a damaged page)
+    // would otherwise spoil the whole transaction, the rows that can be read included.
+    const std::vector<WizardRow> read = rowsToWrite(rows, how, messages);
     std::optional<qint64> albumId;
     bool framed = beginTransaction({&albums, &songs, &rows}, 2) == NoError;
     if (framed) {
         albumId = writeAlbum(albums, values, how, messages);
-        writeSongs(songs, rows, values, *albumId, how, messages);
+        writeSongs(songs, rows, values, *albumId, read, how, messages);
         if (commitTransaction() != NoError) {
             const StorageResult failure = lastResult();
             rollbackTransaction();

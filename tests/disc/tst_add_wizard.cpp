@@ -34,6 +34,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace crx;
 using namespace crx::test;
@@ -458,6 +459,66 @@ private Q_SLOTS:
         press(wizard, "ok");
         QCOMPARE(cat.albumList(), QStringList{"1 Various/Hits 1977"});
         QCOMPARE(cat.songList(), (QStringList{"1 1 ABBA/Dancing Queen 20001 03:20", "1 2 Various/Track 2 19902 03:19"}));
+    }
+
+    // A scratch row that cannot be read (its title runs on into an overflow page whose chain is
+    // broken): a compilation writes the tracks after it, a single artist's album stops there.
+    void aRowThatCannotBeRead_data()
+    {
+        QTest::addColumn<bool>("compilation");
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<qint64>("left");
+        QTest::newRow("compilation") << true
+                                     << QStringList{"1 1 Various/Track 1 20002 03:20", "1 3 Various/Track 3 19902 03:19"}
+                                     << qint64(1);
+        QTest::newRow("single artist") << false << QStringList{"1 1 ABBA/Track 1 20002 03:20"} << qint64(2);
+    }
+    void aRowThatCannotBeRead()
+    {
+        QFETCH(bool, compilation);
+        Catalogue cat;
+        cat.insert(3);
+        std::unique_ptr<AddWizardWindow> wizard;
+        if (compilation)
+            wizard = std::make_unique<AddCompilation>(cat.files);
+        else
+            wizard = std::make_unique<AddSingleArtist>(cat.files);
+        QVERIFY(wizard->prepare());
+        wizard->show();
+        if (!compilation)
+            typeInto(*wizard, "MUS:Artist", "ABBA");
+        typeInto(*wizard, "MUS:Album", "Hits");
+        press(*wizard, "readCd");
+        QCOMPARE(wizard->rowList()->topLevelItemCount(), 3);
+
+        const QString path = cat.rows->path();
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "UPDATE records SET Title = replace(hex(zeroblob(6000)), '00', 'xx') WHERE Track = 2",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_stmt *stmt = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(db,
+                                    "SELECT pageno, (SELECT page_size FROM pragma_page_size) FROM dbstat "
+                                    "WHERE name = 'records' AND pagetype = 'overflow' ORDER BY pageno LIMIT 1",
+                                    -1, &stmt, nullptr),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
+        const qint64 overflowPage = sqlite3_column_int64(stmt, 0), pageSize = sqlite3_column_int64(stmt, 1);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek((overflowPage - 1) * pageSize));
+        file.write(QByteArray(4, char(0))); // the chain ends a page short of the title
+        file.close();
+
+        press(*wizard, "ok");
+        QCOMPARE(cat.person.shown.size(), 1);
+        QCOMPARE(cat.person.shown[0].title, QStringLiteral("Error!"));
+        QVERIFY2(cat.person.shown[0].text.startsWith("Error adding from Wizard:  "), qPrintable(cat.person.shown[0].text));
+        QTEST(cat.songList(), "written");
+        QTEST(cat.scratchRows(), "left");
     }
 
     // Cancel keeps the rows; the next wizard of the same instance shows them; another wizard
