@@ -268,7 +268,8 @@ bool LookUpCddb(FileSet &files, ReadingProgress &progress)
     // The album's notes are the person's own until a record brings notes to take their place.
     if (!disc.notes.isEmpty())
         album.set("ALB:Notes", disc.notes);
-    if (!disc.tracks.empty()) {
+    // A record's titles are proper-cased whether or not it names any track.
+    if (disc.titled || !disc.tracks.empty()) {
         album.set("ALB:Artist", ProperCase(album.get("ALB:Artist").toString()));
         album.set("ALB:Album", ProperCase(album.get("ALB:Album").toString()));
     }

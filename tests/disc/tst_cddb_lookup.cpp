@@ -296,6 +296,34 @@ private Q_SLOTS:
         QTEST(album.get("ALB:Notes").toString(), "notes");
     }
 
+    // The album's artist and title come back proper-cased, also from a record without track
+    // lines; an album the record does not name keeps what was typed.
+    void albumTitlesProperCased_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("with track lines") << QByteArray("DTITLE=abba / GOLD hits\nTTITLE0=x\n") << "Abba"
+                                          << "Gold Hits";
+        QTest::newRow("without track lines") << QByteArray("DTITLE=abba / GOLD hits\n") << "Abba" << "Gold Hits";
+        QTest::newRow("no disc title") << QByteArray("EXTD=Live\n") << "me" << "my MIX";
+    }
+    void albumTitlesProperCased()
+    {
+        QFETCH(QByteArray, record);
+        Catalogue cat;
+        cat.discTalkFinds(record);
+        Record &album = cat.albums->buffer();
+        album.clear();
+        album.set("AlbumID", 5);
+        album.set("Artist", "me");
+        album.set("Album", "my MIX");
+        ReadingCdWindow progress;
+        QVERIFY(LookUpCddb(cat.files, progress));
+        QTEST(album.get("ALB:Artist").toString(), "artist");
+        QTEST(album.get("ALB:Album").toString(), "title");
+    }
+
     // The whole way: the virtual disc, the CDDB button, DiscTalk itself asking a CDDB server on
     // 127.0.0.1, and the album and its songs filled.
     void throughDiscTalkAndAServer()
