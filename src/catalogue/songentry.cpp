@@ -138,6 +138,9 @@ void linkToAlbum(FileSet &files, Record &song)
 {
     if (settings().autoAddToAlbums.trimmed().isEmpty() || song.get("MUS:AlbumID").toLongLong() != 0)
         return;
+    // A song without an album title belongs to no album: one made from it would have no title.
+    if (song.get("MUS:Album").toString().trimmed().isEmpty())
+        return;
     DataFile &albums = files.use(FileId::Album);
     {
         const KeptBuffer kept(albums);

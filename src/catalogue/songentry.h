@@ -37,7 +37,8 @@ bool prepareNewSong(FileSet &files, Record &song, const Record &album, int entry
 void fillFromAlbum(Record &song, const Record &album, bool insert, int side);
 
 // With AutoAddToAlbums set, a song without album is linked to the album of the same title
-// and artist, which is created when there is none. Failures are not reported.
+// and artist, which is created when there is none; a song whose album title is blank stays
+// unlinked. Failures are not reported.
 void linkToAlbum(FileSet &files, Record &song);
 
 // The song's artist and category as an artist default; an artist already there keeps its own.

@@ -144,6 +144,8 @@ private Q_SLOTS:
     void newCategoryIsAddedOnYes();
     void autoAddToAlbumsCreatesOneAlbum();
     void autoAddToAlbumsLinksAnExistingAlbum();
+    void autoAddToAlbumsNeedsAnAlbumTitle_data();
+    void autoAddToAlbumsNeedsAnAlbumTitle();
     void defaultWithAlbumOnAChange();
     void unchangedChangeWritesNothing();
     void lastFormButton();
@@ -567,6 +569,34 @@ void TestSongForm::autoAddToAlbumsLinksAnExistingAlbum()
     pressOk(*form);
     QCOMPARE(cat.albums->records(), 1);
     QCOMPARE(cat.field(1, "AlbumID").toInt(), 3);
+}
+
+// A song without an album title makes no album (one without a title would be no album to find
+// it by) and stays unlinked.
+void TestSongForm::autoAddToAlbumsNeedsAnAlbumTitle_data()
+{
+    QTest::addColumn<QString>("album");
+    QTest::newRow("no album") << "";
+    QTest::newRow("blanks") << "   ";
+}
+
+void TestSongForm::autoAddToAlbumsNeedsAnAlbumTitle()
+{
+    QFETCH(QString, album);
+    ScriptedInteraction person;
+    Catalogue cat;
+    cat.addAlbum(3, "Queen", "Jazz");
+    settings().autoAddToAlbums = QStringLiteral("1");
+    auto form = open(cat, Request::Insert);
+    type(find<QLineEdit>(*form, "MUS:Artist"), "ABBA");
+    type(find<QLineEdit>(*form, "MUS:Title"), "Waterloo");
+    type(find<QLineEdit>(*form, "MUS:Album"), album);
+    pressOk(*form);
+    QCOMPARE(form->session().response(), Response::Completed);
+    QVERIFY(person.shown.isEmpty());
+    QCOMPARE(cat.albums->records(), 1);
+    QCOMPARE(cat.field(1, "AlbumID").toInt(), 0);
+    QCOMPARE(cat.field(1, "Title").toString(), QStringLiteral("Waterloo"));
 }
 
 void TestSongForm::defaultWithAlbumOnAChange()
