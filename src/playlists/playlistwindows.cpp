@@ -369,8 +369,10 @@ UpdatePlaylistDetails::UpdatePlaylistDetails(FileSet &files, QWidget *parent)
     connect(pageButton(this, QStringLiteral("&Select Song"), QStringLiteral("selectSong"), QRect(10, 10, 100, 25)),
             &QPushButton::clicked, this, &UpdatePlaylistDetails::selectSong);
     const auto shown = [this](const QString &prompt, const char *name, int y) {
-        pageLabel(this, prompt, QRect(10, y, 100, 22));
+        QLabel *label = pageLabel(this, prompt, QRect(10, y, 100, 22));
         auto *entry = new QLineEdit(this);
+        // Its letter is underlined, not shown after an "&".
+        label->setBuddy(entry);
         entry->setObjectName(QLatin1String(name));
         entry->setGeometry(115, y, 345, 22);
         entry->setReadOnly(true);

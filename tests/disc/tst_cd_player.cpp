@@ -155,6 +155,7 @@ private Q_SLOTS:
         QCOMPARE(Player::shows(player, "trackCount"), QStringLiteral("0"));
         QCOMPARE(Player::shows(player, "deviceState"), QStringLiteral("(shared mode)"));
         QCOMPARE(player->trackList()->topLevelItemCount(), 0);
+        QCOMPARE(cutTexts(*player), QStringList());
         QTest::qWait(PollEvery * 30);
         QCOMPARE(p.offers(), 0);
         // It opens at its design or larger.

@@ -381,6 +381,7 @@ private Q_SLOTS:
                           auto *entry = qobject_cast<UpdatePlaylistDetails *>(modal);
                           QVERIFY(entry);
                           QCOMPARE(entry->windowTitle(), QStringLiteral("Adding a Playlist Detail"));
+                          QCOMPARE(cutTexts(*entry), QStringList());
                           QTest::mouseClick(entry->findChild<QPushButton *>("selectSong"), Qt::LeftButton);
                           QCOMPARE(entry->findChild<QLineEdit *>("title")->text(), QStringLiteral("Anthem"));
                           typeInto(*entry, "PLA:PlaylistNotes", "big one");

@@ -122,8 +122,8 @@ inline void click(BrowseWindow &list, const char *button)
 }
 
 // The texts a window shows cut short at its present size: a label, button, check box or
-// option that is narrower than its text ("Do Not Chec"), and a tab narrower than its title.
-// A label that wraps its words is left out. Each as "object name: text".
+// option that is narrower than its text ("Do Not Chec"), and a label that shows the "&" meant
+// to underline a letter. A label that wraps its words is left out. Each as "object name: text".
 inline QStringList cutTexts(QWidget &window)
 {
     QStringList cut;
@@ -135,9 +135,14 @@ inline QStringList cutTexts(QWidget &window)
         if (needed > room)
             cut << QStringLiteral("%1: %2 (%3 wide, %4 needed)").arg(w->objectName(), plain(text)).arg(room).arg(needed);
     };
-    for (QLabel *label : window.findChildren<QLabel *>())
-        if (!label->wordWrap() && label->pixmap().isNull() && !label->text().contains('<'))
-            check(label, label->text(), label->contentsRect().width());
+    for (QLabel *label : window.findChildren<QLabel *>()) {
+        if (label->wordWrap() || !label->pixmap().isNull() || label->text().contains('<'))
+            continue;
+        check(label, label->text(), label->contentsRect().width());
+        // Without a buddy a label shows its "&" instead of underlining the letter after it.
+        if (!label->buddy() && plain(label->text()) != label->text().replace(QLatin1String("&&"), QLatin1String("&")))
+            cut << QStringLiteral("%1: %2 (shows its &)").arg(label->objectName(), label->text());
+    }
     for (QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
         if (qobject_cast<QToolButton *>(button) || button->text().isEmpty())
             continue;
