@@ -346,27 +346,27 @@ CDSetup::CDSetup(const QString &directory, QWidget *parent) : QDialog(parent), d
 {
     setObjectName(QStringLiteral("CDSetup"));
     setWindowTitle(QStringLiteral("CD Player Preferences"));
-    resize(330, 160);
-    QGroupBox *box = group(this, QStringLiteral("Check CD Status Every n 100ths of a Second"), QRect(10, 10, 310, 105));
+    resize(380, 160);
+    QGroupBox *box = group(this, QStringLiteral("Check CD Status Every n 100ths of a Second"), QRect(10, 10, 360, 105));
     choices_ = new QButtonGroup(this);
     // Three columns, filled downwards.
     const int values[] = {100, 250, 1000, 150, 300, 0, 200, 500};
     for (int i = 0; i < 8; ++i) {
         auto *choice = new QRadioButton(values[i] == 0 ? QStringLiteral("Do Not Check") : QString::number(values[i]), box);
         choice->setObjectName(QStringLiteral("every%1").arg(values[i]));
-        choice->setGeometry(10 + i / 3 * 100, 22 + i % 3 * 26, 95, 22);
+        choice->setGeometry(10 + i / 3 * 115, 22 + i % 3 * 26, 110, 22); // wide enough for "Do Not Check"
         choices_->addButton(choice, values[i]);
     }
     if (QAbstractButton *now = choices_->button(settings().cdTimer))
         now->setChecked(true);
     auto *ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("ok"));
-    ok->setGeometry(170, 125, 70, 25);
+    ok->setGeometry(220, 125, 70, 25);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setGeometry(250, 125, 70, 25);
+    cancel->setGeometry(300, 125, 70, 25);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     openAtDesign(*this);
     const QString positions = profilePath(directory_, settingsfile::Positions);

@@ -536,6 +536,7 @@ private Q_SLOTS:
         QVERIFY(writeProfile(p.dir.filePath("CRXPro98.INI"), "Settings", "CDTimer", "250"));
         reloadSettings(p.dir.path());
         CDSetup setup(p.dir.path());
+        QCOMPARE(cutTexts(setup), QStringList());
         QVERIFY(setup.findChild<QRadioButton *>("every250")->isChecked());
         setup.findChild<QRadioButton *>("every1000")->click();
         QTest::mouseClick(setup.findChild<QPushButton *>("cancel"), Qt::LeftButton);
