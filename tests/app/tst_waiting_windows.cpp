@@ -83,6 +83,13 @@ QMdiSubWindow *childShowing(MainFrame &frame, QWidget *window)
     return nullptr;
 }
 
+// An empty catalogue with the settings of a first start.
+struct Catalogue {
+    Catalogue() : files(dir.path()) { settings() = Settings(); }
+    QTemporaryDir dir;
+    FileSet files;
+};
+
 } // namespace
 
 class TestWaitingWindows : public QObject
@@ -162,9 +169,8 @@ private Q_SLOTS:
     void thePlaylistListWaitingForItsForm()
     {
         QFETCH(QString, how);
-        QTemporaryDir dir;
-        FileSet files(dir.path());
-        settings() = Settings();
+        Catalogue cat;
+        FileSet &files = cat.files;
         ScriptedInteraction person;
         MainFrame frame(files);
         frame.show();
@@ -213,9 +219,8 @@ private Q_SLOTS:
     void thePlaylistFormWaitingForItsChartPass()
     {
         QFETCH(QString, how);
-        QTemporaryDir dir;
-        FileSet files(dir.path());
-        settings() = Settings();
+        Catalogue cat;
+        FileSet &files = cat.files;
         ScriptedInteraction person;
         {
             DataFile &songs = files.use(FileId::Cantorix);

@@ -13,18 +13,35 @@
 
 using namespace crx;
 
+namespace {
+
+// A dialog with the focus in its field, as a person has it when a program is started from it.
+struct WindowInUse : QDialog {
+    WindowInUse() : field(new QLineEdit(this))
+    {
+        show();
+        activateWindow();
+    }
+    bool ready()
+    {
+        if (!QTest::qWaitForWindowActive(this))
+            return false;
+        field->setFocus();
+        return true;
+    }
+    QLineEdit *field;
+};
+
+} // namespace
+
 class TestRunAndWait : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
     void theWindowWaitsForTheProgram()
     {
-        QDialog window;
-        auto *field = new QLineEdit(&window);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        field->setFocus();
+        WindowInUse window;
+        QVERIFY(window.ready());
         bool inertMeanwhile = false;
         QTimer look;
         connect(&look, &QTimer::timeout, this, [&] { inertMeanwhile = inertMeanwhile || !window.isEnabled(); });
@@ -45,17 +62,13 @@ private Q_SLOTS:
     // the wait, which ends the program.
     void theWaitHoldsTheWindowUntilCancelled()
     {
-        QDialog window;
-        auto *field = new QLineEdit(&window);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        field->setFocus();
+        WindowInUse window;
+        QVERIFY(window.ready());
         bool stayed = false;
         QTimer::singleShot(100, this, [&] {
             QVERIFY(WindowWait::waits(&window));
             QVERIFY(!window.close());
-            QTest::keyClick(field, Qt::Key_Escape);
+            QTest::keyClick(window.field, Qt::Key_Escape);
             stayed = window.isVisible();
             WindowWait::askInnermostToEnd();
         });
