@@ -83,6 +83,14 @@ QMdiSubWindow *childShowing(MainFrame &frame, QWidget *window)
     return nullptr;
 }
 
+// The frame's Browse > Play Lists: the list's child of the workspace.
+QMdiSubWindow *openPlaylists(MainFrame &frame)
+{
+    frame.action("&Browse", "&Play Lists")->trigger();
+    QMdiSubWindow *sub = frame.workspace()->activeSubWindow();
+    return sub && qobject_cast<BrowsePlayLists *>(sub->widget()) ? sub : nullptr;
+}
+
 // An empty catalogue with the settings of a first start.
 struct Catalogue {
     Catalogue() : files(dir.path()) { settings() = Settings(); }
@@ -174,11 +182,9 @@ private Q_SLOTS:
         ScriptedInteraction person;
         MainFrame frame(files);
         frame.show();
-        frame.action("&Browse", "&Play Lists")->trigger();
-        const QPointer<QMdiSubWindow> sub = frame.workspace()->activeSubWindow();
+        const QPointer<QMdiSubWindow> sub = openPlaylists(frame);
         QVERIFY(sub);
-        auto *list = qobject_cast<BrowsePlayLists *>(sub->widget());
-        QVERIFY(list);
+        auto *list = static_cast<BrowsePlayLists *>(sub->widget());
         bool checked = false;
         QTimer::singleShot(0, [&] {
             UpdatePlaylist *form = openPlaylistForm();
@@ -242,11 +248,9 @@ private Q_SLOTS:
         }
         MainFrame frame(files);
         frame.show();
-        frame.action("&Browse", "&Play Lists")->trigger();
-        const QPointer<QMdiSubWindow> sub = frame.workspace()->activeSubWindow();
+        const QPointer<QMdiSubWindow> sub = openPlaylists(frame);
         QVERIFY(sub);
-        auto *list = qobject_cast<BrowsePlayLists *>(sub->widget());
-        QVERIFY(list);
+        auto *list = static_cast<BrowsePlayLists *>(sub->widget());
         list->listBox()->setCurrentItem(list->listBox()->topLevelItem(0));
         bool passSeen = false;
         QPointer<UpdatePlaylist> form;
