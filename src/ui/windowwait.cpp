@@ -24,7 +24,7 @@ class Waits : public QObject
 {
 public:
     std::vector<WindowWait *> running;
-    std::vector<std::pair<QPointer<QWidget>, QString>> windows; // each waiting window once, with what it waits for
+    std::vector<std::pair<QPointer<QWidget>, QString>> windows; // a wait's window and what it waits for, a wait an entry
 
     void begin(QWidget *window, const QString &what)
     {
