@@ -77,6 +77,7 @@ bool enterPicture(QWidget *parent, QString &picture)
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("EnterPicture"));
     dialog.setWindowTitle(QStringLiteral("Enter Picture..."));
+    keepTitleWhole(dialog);
     auto *layout = new QVBoxLayout(&dialog);
     auto *prompt = new QLabel(QStringLiteral("Picture"), &dialog);
     auto *entry = new QLineEdit(picture, &dialog);

@@ -1,5 +1,6 @@
 #include "reportpreview.h"
 
+#include "dialogunits.h"
 #include "interaction.h"
 #include "pagelist.h"
 #include "printer.h"
@@ -397,6 +398,7 @@ void ReportPreview::jump()
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("JumpToPage"));
     dialog.setWindowTitle(QStringLiteral("Jump to a Report Page"));
+    keepTitleWhole(dialog);
     auto *layout = new QVBoxLayout(&dialog);
     auto *row = new QHBoxLayout;
     QSpinBox *page = spin(4, 1, std::max(1, pages_.count()), QStringLiteral("page"), &dialog);
@@ -422,6 +424,7 @@ void ReportPreview::changeDisplay()
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("ChangeDisplay"));
     dialog.setWindowTitle(QStringLiteral("Change the Report Display"));
+    keepTitleWhole(dialog);
     auto *layout = new QVBoxLayout(&dialog);
     auto *group = new QGroupBox(QStringLiteral("Pages Displayed"), &dialog);
     auto *row = new QHBoxLayout(group);

@@ -1,10 +1,12 @@
 #include "dialogunits.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QTabWidget>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace crx {
@@ -82,6 +84,17 @@ void DialogUnits::place(QWidget &window)
     const DesignScale scale{units.perX_ / ReferenceX, units.perY_ / ReferenceY};
     placeChildren(window, scale);
     window.resize(scale.size(window.size()));
+}
+
+void keepTitleWhole(QWidget &window)
+{
+    // Title bars set their text in a bold face of about the window's size; the icon and three
+    // buttons take some 150 pixels beside it.
+    constexpr int TitleBarButtons = 150;
+    QFont bold = window.font();
+    bold.setBold(true);
+    const int needed = QFontMetrics(bold).horizontalAdvance(window.windowTitle()) + TitleBarButtons;
+    window.setMinimumWidth(std::max(window.minimumWidth(), needed));
 }
 
 } // namespace crx

@@ -43,4 +43,9 @@ private:
     double perX_, perY_; // pixels of one dialog unit
 };
 
+// Makes the window at least as wide as its title needs in the title bar, beside the icon and
+// the buttons there: a small dialog laid out round its controls would otherwise have the
+// window manager cut its title short ("Processi… Records").
+void keepTitleWhole(QWidget &window);
+
 } // namespace crx

@@ -1,5 +1,6 @@
 #include "processwindow.h"
 
+#include "dialogunits.h"
 #include "progresspage.h"
 #include "windowwait.h"
 
@@ -22,8 +23,7 @@ ProcessWindow::ProcessWindow(BatchProcess &process, const QString &message, QWid
     layout->setContentsMargins(0, 0, 0, 0);
     page_ = new ProgressPage(message, this);
     layout->addWidget(page_);
-    // Wide enough for its title.
-    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) * 2);
+    keepTitleWhole(*this);
     connect(page_, &ProgressPage::over, this, [this](bool cancelled) {
         if (cancelled || process_.response() != Response::Completed) {
             reject();
