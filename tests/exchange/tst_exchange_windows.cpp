@@ -76,18 +76,7 @@ struct Housekeeping {
 // "field|field|..." of every record of a file in the order of a key.
 QStringList records(FileSet &files, FileId id, const char *key, const QStringList &fields)
 {
-    QStringList out;
-    DataFile &file = files.use(id);
-    file.buffer().clear();
-    file.set(file.def().keyIndex(QLatin1String(key)));
-    while (file.next() == NoError) {
-        QStringList values;
-        for (const QString &f : fields)
-            values << file.buffer().get(f).toString();
-        out << values.join('|');
-    }
-    files.release(id);
-    return out;
+    return recordsInKeyOrder(files, id, key, fields);
 }
 
 // Damages a page of the songs' records halfway through the file, as a bad disk block would:

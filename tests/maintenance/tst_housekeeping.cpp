@@ -62,20 +62,9 @@ struct Catalogue {
         files.release(FileId::Album);
     }
     // Every record of a file in the order of a key, as "field=value" of the fields asked for.
-    QStringList records(FileId id, const char *key, QStringList fields)
+    QStringList records(FileId id, const char *key, const QStringList &fields)
     {
-        QStringList out;
-        DataFile &file = files.use(id);
-        file.buffer().clear();
-        file.set(file.def().keyIndex(QLatin1String(key)));
-        while (file.next() == NoError) {
-            QStringList values;
-            for (const QString &f : fields)
-                values << file.buffer().get(f).toString();
-            out << values.join('|');
-        }
-        files.release(id);
-        return out;
+        return recordsInKeyOrder(files, id, key, fields);
     }
     void run(std::unique_ptr<BatchProcess> process)
     {

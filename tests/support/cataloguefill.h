@@ -1,8 +1,12 @@
-// The reference entries a test's catalogue starts with: media formats,
-// categories and artist defaults, added through the program's own files.
+// The reference entries a test's catalogue starts with (media formats,
+// categories and artist defaults, added through the program's own files),
+// and a file's records read back in the order of a key.
 #pragma once
 
+#include "datafile.h"
 #include "fileset.h"
+
+#include <QStringList>
 
 #include <initializer_list>
 #include <utility>
@@ -52,6 +56,23 @@ inline void addOneAlbum(FileSet &files)
     albums.buffer().set("ALB:Album", "Gold");
     albums.add();
     files.release(FileId::Album);
+}
+
+// "field|field|..." of every record of a file in the order of a key.
+inline QStringList recordsInKeyOrder(FileSet &files, FileId id, const char *key, const QStringList &fields)
+{
+    QStringList out;
+    DataFile &file = files.use(id);
+    file.buffer().clear();
+    file.set(file.def().keyIndex(QLatin1String(key)));
+    while (file.next() == NoError) {
+        QStringList values;
+        for (const QString &f : fields)
+            values << file.buffer().get(f).toString();
+        out << values.join('|');
+    }
+    files.release(id);
+    return out;
 }
 
 } // namespace crx::test
