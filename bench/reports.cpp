@@ -39,15 +39,14 @@ constexpr int SmallSongs = 100000, BigSongs = 1000000, Albums = 80000, Categorie
 QString small, big;
 qint64 pagesMade = 0;
 
-// The reports only ask the printer for its copies here.
+// The reports are previewed here: nothing reaches a printer.
 class NoPrinter : public Printer
 {
 public:
     bool installed() override { return false; }
     void setup() override {}
-    int copies() override { return 1; }
-    bool makesCopies() override { return true; }
-    bool print(const PageList &, int, bool, QString &) override { return false; }
+    bool choose(int &) override { return false; }
+    bool print(const PageList &, int, QString &) override { return false; }
 };
 
 void ensureCategories(const QString &dir)

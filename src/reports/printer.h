@@ -1,6 +1,5 @@
-// The printer as the reports see it: whether one is installed, the copies
-// asked for in Print Setup, whether it makes copies itself, and printing a
-// page list. The program installs the Qt printer; tests install a scripted
+// The printer as the reports see it: whether one is installed, Print Setup,
+// the print dialog of the preview, and printing a page list. The program installs the Qt printer; tests install a scripted
 // one that keeps what it was given.
 #pragma once
 
@@ -16,15 +15,15 @@ public:
     virtual ~Printer() = default;
 
     virtual bool installed() = 0;
-    // The platform's print set-up dialog (printer, paper, copies); its choices hold for the run.
+    // The platform's print set-up dialog (printer, paper); its choices hold for the run. A
+    // report still starts at one copy whatever was chosen there.
     virtual void setup() = 0;
-    // The copies asked for in the set-up.
-    virtual int copies() = 0;
-    // Whether the printer makes several copies of a job itself.
-    virtual bool makesCopies() = 0;
-    // Prints the pages in so many copies: one job whose copies the printer makes, or the pages
-    // sent that many times over. False, with the reason, when the job could not be printed.
-    virtual bool print(const PageList &pages, int copies, bool printerMakesCopies, QString &error) = 0;
+    // The print dialog of the preview: the printer, and the copies preset to the number given
+    // and changed to the number chosen. False when the person cancels it.
+    virtual bool choose(int &copies) = 0;
+    // Prints the pages in so many copies, made here: one job holding the pages that many times
+    // over, collated. False, with the reason, when the job could not be printed.
+    virtual bool print(const PageList &pages, int copies, QString &error) = 0;
 };
 
 Printer &printer();

@@ -48,25 +48,35 @@ void QtPrinter::setup()
     dialog.exec();
 }
 
-bool QtPrinter::print(const PageList &pages, int copies, bool printerMakesCopies, QString &error)
+bool QtPrinter::choose(int &copies)
+{
+    if (!findPrinter())
+        return false;
+    printer_.setCopyCount(copies);
+    QPrintDialog dialog(&printer_, QApplication::activeWindow());
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    copies = std::max(1, printer_.copyCount());
+    return true;
+}
+
+bool QtPrinter::print(const PageList &pages, int copies, QString &error)
 {
     if (!findPrinter()) {
         error = QStringLiteral("no printer is installed");
         return false;
     }
-    const int asked = printer_.copyCount();
-    printer_.setCopyCount(printerMakesCopies ? copies : 1);
-    printer_.setCollateCopies(true);
+    printer_.setCopyCount(1);
     QPainter painter;
-    const bool began = painter.begin(&printer_);
-    if (began) {
-        drawPages(pages, painter, printer_, printer_.resolution(), printerMakesCopies ? 1 : std::max(1, copies));
-        painter.end();
-    } else {
+    if (!painter.begin(&printer_)) {
         error = QStringLiteral("the printer \"") + printer_.printerName() + QStringLiteral("\" could not start the job");
+        return false;
     }
-    printer_.setCopyCount(asked);
-    return began;
+    drawPages(pages, painter, printer_, printer_.resolution(), std::max(1, copies));
+    painter.end();
+    return true;
 }
 
 } // namespace crx

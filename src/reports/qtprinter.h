@@ -15,9 +15,8 @@ public:
 
     bool installed() override;
     void setup() override;
-    int copies() override { return printer_.copyCount(); }
-    bool makesCopies() override { return printer_.supportsMultipleCopies(); }
-    bool print(const PageList &pages, int copies, bool printerMakesCopies, QString &error) override;
+    bool choose(int &copies) override;
+    bool print(const PageList &pages, int copies, QString &error) override;
 
 private:
     // The printer chosen if it is still there, else the default; false when there is none.

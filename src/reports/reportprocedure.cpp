@@ -120,8 +120,6 @@ bool ReportProcedure::start()
 void ReportProcedure::open()
 {
     opened_ = true;
-    copies_ = std::max(1, printer().copies());
-    straight_ = !preview_ && !(copies_ > 1 && !printer().makesCopies());
     customFont_ = chooseCustomFont();
     layout_ = std::make_unique<ReportPages>(*report_, pages_, printingDate(), customFont_ ? &*customFont_ : nullptr);
 }
@@ -220,27 +218,28 @@ bool ReportProcedure::finishReading()
             note(strings_.nothingToPrintTitle, strings_.nothingToPrintText);
         return false;
     }
-    // Pages collected for copies the printer cannot make are dropped by a cancel; pages
-    // printing straight are printed up to the cancel.
-    if (cancelled_ && !straight_)
-        return false;
+    // A report printed without a preview is one copy, whatever Print Setup last asked for;
+    // the pages made before a cancel are printed.
     layout_->finish();
     if (pages_.isEmpty())
         note(strings_.nothingToPrintTitle, strings_.nothingToPrintText);
     else
-        print(straight_);
+        print(1);
     return false;
 }
 
 bool ReportProcedure::printFromPreview()
 {
-    return print(false);
+    // The print dialog starts at one copy for every report; the copies asked for there are
+    // made here, the pages sent that many times over in one job.
+    int copies = 1;
+    return printer().choose(copies) && print(copies);
 }
 
-bool ReportProcedure::print(bool printerMakesCopies)
+bool ReportProcedure::print(int copies)
 {
     QString error;
-    if (printer().print(pages_, copies_, printerMakesCopies, error))
+    if (printer().print(pages_, copies, error))
         return true;
     interaction().message(QStringLiteral("Print"), QStringLiteral("The report could not be printed: ") + error + '.',
                           Icon::Exclamation, OK, OK);

@@ -59,8 +59,9 @@ public:
     // The end of reading: true when there are pages to preview; otherwise it has printed
     // them, or said there was nothing, as the mode asks.
     bool finishReading();
-    // Print in the preview: prints its pages; false when the job failed (the person has been
-    // told why), so that the preview can stay open for another try.
+    // Print in the preview: asks for the printer and the copies, and prints its pages; false
+    // when the print dialog was cancelled or the job failed (the person has been told why), so
+    // that the preview stays open for another try.
     bool printFromPreview();
 
     const PageList &pages() const { return pages_; }
@@ -71,7 +72,7 @@ private:
     void open();
     std::optional<PageFont> chooseCustomFont();
     QStringList values(Record &record);
-    bool print(bool printerMakesCopies);
+    bool print(int copies);
     void note(const QString &title, const QString &text);
 
     FileSet &files_;
@@ -84,8 +85,6 @@ private:
     PageList pages_;
     std::optional<PageFont> customFont_;
     std::unique_ptr<ReportPages> layout_;
-    int copies_ = 1;
-    bool straight_ = false;   // printing straight, not through the page list
     bool alsoUsed_ = false;
     bool opened_ = false;
     bool completed_ = false;

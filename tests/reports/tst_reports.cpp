@@ -332,30 +332,17 @@ private Q_SLOTS:
     void printsStraightToThePrinter()
     {
         Catalogue cat;
-        cat.printer.askedCopies = 2;
         MainFrame frame(cat.files);
         frame.show();
         QVERIFY(!runFromMenu(frame, choose(false, false)));
         QCOMPARE(cat.printer.jobs.size(), 1);
-        QCOMPARE(cat.printer.jobs[0].copies, 2);
-        QVERIFY(cat.printer.jobs[0].printerMakesCopies);
+        QCOMPARE(cat.printer.jobs[0].copies, 1);
         QString error;
         QVERIFY(savePdf(cat.printer.jobs[0].pages, cat.pdf(), error));
         QVERIFY(pdfText(cat.pdf()).contains("Hey Jude"));
         QVERIFY(cat.person.shown.isEmpty());
-    }
-
-    void copiesThePrinterCannotMakeAreMadeHere()
-    {
-        Catalogue cat;
-        cat.printer.askedCopies = 3;
-        cat.printer.makes = false;
-        MainFrame frame(cat.files);
-        frame.show();
-        QVERIFY(!runFromMenu(frame, choose(false, false)));
-        QCOMPARE(cat.printer.jobs.size(), 1);
-        QCOMPARE(cat.printer.jobs[0].copies, 3);
-        QVERIFY(!cat.printer.jobs[0].printerMakesCopies);
+        // Printing never asks for copies: no print dialog came up.
+        QVERIFY(cat.printer.presets.isEmpty());
     }
 
     void noPrinterOffersThePreview_data()
@@ -384,18 +371,45 @@ private Q_SLOTS:
         QVERIFY(cat.printer.jobs.isEmpty());
     }
 
+    // Print in the preview asks for the printer and the copies, starting at one copy for every
+    // report whatever the report before it printed; cancelling it keeps the preview.
+    void printFromThePreview_data()
+    {
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("copies");
+        QTest::newRow("one copy as it starts") << 0 << 1;
+        QTest::newRow("three copies") << 3 << 3;
+        QTest::newRow("dialog cancelled") << -1 << 0;
+    }
     void printFromThePreview()
     {
+        QFETCH(int, chosen);
+        QFETCH(int, copies);
         Catalogue cat;
         MainFrame frame(cat.files);
         frame.show();
-        ReportPreview *preview = runFromMenu(frame, choose(false, true));
-        QVERIFY(preview);
-        actionNamed(*preview, QStringLiteral("&Print"))->trigger();
-        QTRY_VERIFY(!child<ReportPreview>(frame));
-        QCOMPARE(cat.printer.jobs.size(), 1);
-        QVERIFY(!cat.printer.jobs[0].printerMakesCopies);
-        QCOMPARE(cat.printer.jobs[0].pages.count(), 1);
+        for (int report = 0; report < 2; ++report) {
+            cat.printer.chosenCopies = chosen;
+            ReportPreview *preview = runFromMenu(frame, choose(false, true));
+            QVERIFY(preview);
+            actionNamed(*preview, QStringLiteral("&Print"))->trigger();
+            QCOMPARE(cat.printer.presets, QList<int>{1});
+            cat.printer.presets.clear();
+            if (copies == 0) {
+                QTest::qWait(50);
+                QCOMPARE(child<ReportPreview>(frame), preview);
+                QVERIFY(cat.printer.jobs.isEmpty());
+                cat.printer.chosenCopies = 0;
+                actionNamed(*preview, QStringLiteral("E&xit"))->trigger();
+                QTRY_VERIFY(!child<ReportPreview>(frame));
+                continue;
+            }
+            QTRY_VERIFY(!child<ReportPreview>(frame));
+            QCOMPARE(cat.printer.jobs.size(), report + 1);
+            QCOMPARE(cat.printer.jobs[report].copies, copies);
+            QCOMPARE(cat.printer.jobs[report].pages.count(), 1);
+        }
+        QVERIFY(cat.person.shown.isEmpty());
     }
 
     // A job that fails leaves the preview open, saying why, for another try once the printer

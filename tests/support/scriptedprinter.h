@@ -1,5 +1,5 @@
-// The scripted stand-in for the printer: installed or not, with the copies
-// and copy making the test gives it, and keeping every job it was given.
+// The scripted stand-in for the printer: installed or not, its print dialog
+// answered as the test says, and keeping every job it was given.
 #pragma once
 
 #include "pagelist.h"
@@ -12,7 +12,6 @@ namespace crx::test {
 struct PrintJob {
     PageList pages;
     int copies = 1;
-    bool printerMakesCopies = false;
 };
 
 class ScriptedPrinter : public Printer
@@ -23,21 +22,26 @@ public:
 
     bool installed() override { return isInstalled; }
     void setup() override { ++setups; }
-    int copies() override { return askedCopies; }
-    bool makesCopies() override { return makes; }
-    bool print(const PageList &pages, int copies, bool printerMakesCopies, QString &error) override
+    bool choose(int &copies) override
+    {
+        presets.append(copies);
+        if (chosenCopies > 0)
+            copies = chosenCopies;
+        return chosenCopies >= 0;
+    }
+    bool print(const PageList &pages, int copies, QString &error) override
     {
         if (!failure.isEmpty()) {
             error = failure;
             return false;
         }
-        jobs.append({pages, copies, printerMakesCopies});
+        jobs.append({pages, copies});
         return true;
     }
 
     bool isInstalled = true;
-    int askedCopies = 1;
-    bool makes = true;
+    int chosenCopies = 0;  // the print dialog's answer: copies chosen; 0 leaves its preset, -1 cancels
+    QList<int> presets;    // the copies each print dialog started at
     QString failure; // the reason every job fails with; empty: jobs print
     int setups = 0;
     QList<PrintJob> jobs;
