@@ -32,3 +32,21 @@ build_all() {
     fi
     cmake --build "$build" -- -j"$(nproc)"
 }
+
+# start_print_system: the CUPS scheduler the print-system test prints through. As root it is
+# started when it is not running (and stopped again when the calling script ends), and the
+# test is then required to run; otherwise the test skips, saying why.
+start_print_system() {
+    [ "$(id -u)" -eq 0 ] && command -v cupsd >/dev/null || return 0
+    if ! lpstat -r 2>/dev/null | grep -qx "scheduler is running"; then
+        /usr/sbin/cupsd
+        trap 'pkill -x cupsd || true' EXIT
+        local tries=0
+        until lpstat -r 2>/dev/null | grep -qx "scheduler is running"; do
+            tries=$((tries + 1))
+            [ "$tries" -gt 50 ] && { echo "The CUPS scheduler did not start." >&2; break; }
+            sleep 0.2
+        done
+    fi
+    export CANTORIX_PRINT_SYSTEM=1
+}

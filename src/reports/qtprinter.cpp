@@ -22,16 +22,17 @@ bool QtPrinter::installed()
 
 bool QtPrinter::findPrinter()
 {
-    // Printers come and go while the program runs: the one chosen is looked up again, and the
-    // desktop's default (or the first there is) taken when it has gone or none was chosen.
+    // Printers come and go while the program runs: the one the person chose is looked up
+    // again, and the desktop's default (or the first there is) taken when none was chosen or
+    // it has gone.
     const QStringList names = QPrinterInfo::availablePrinterNames();
-    if (names.contains(printer_.printerName()))
-        return true;
-    const QString fallback = names.contains(QPrinterInfo::defaultPrinterName()) ? QPrinterInfo::defaultPrinterName()
-                                                                                 : names.value(0);
-    if (fallback.isEmpty())
+    const QString found = names.contains(chosen_)                                ? chosen_
+                          : names.contains(QPrinterInfo::defaultPrinterName()) ? QPrinterInfo::defaultPrinterName()
+                                                                               : names.value(0);
+    if (found.isEmpty())
         return false;
-    printer_.setPrinterName(fallback);
+    if (printer_.printerName() != found)
+        printer_.setPrinterName(found);
     return true;
 }
 
@@ -45,7 +46,8 @@ void QtPrinter::setup()
     QPrintDialog dialog(&printer_, QApplication::activeWindow());
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.exec();
+    if (dialog.exec() == QDialog::Accepted)
+        chosen_ = printer_.printerName();
 }
 
 bool QtPrinter::choose(int &copies)
@@ -58,6 +60,7 @@ bool QtPrinter::choose(int &copies)
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    chosen_ = printer_.printerName();
     copies = std::max(1, printer_.copyCount());
     return true;
 }

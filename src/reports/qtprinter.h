@@ -23,6 +23,7 @@ private:
     bool findPrinter();
 
     QPrinter printer_;
+    QString chosen_; // the printer last chosen in a print dialog; none until then
 };
 
 } // namespace crx

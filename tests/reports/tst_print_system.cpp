@@ -1,0 +1,239 @@
+// Printing through the desktop's real print system: a CUPS queue that writes
+// each job as a PDF (cups-pdf), added while the program runs, as a collector
+// who plugs a printer in after start. The printed file is read back with
+// pdftotext. Needs a running CUPS scheduler and the right to add queues (root):
+// scripts/test starts one and then requires this test to run; elsewhere it is
+// skipped with the reason.
+#include "cataloguefill.h"
+#include "datafile.h"
+#include "fileset.h"
+#include "mainframe.h"
+#include "pdftext.h"
+#include "printer.h"
+#include "qtprinter.h"
+#include "reportchoices.h"
+#include "reportcriteria.h"
+#include "reportpreview.h"
+#include "reportprogress.h"
+#include "reportwindows.h"
+#include "scriptedinteraction.h"
+#include "settings.h"
+#include "windows.h"
+#include "windowsteps.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace crx;
+using namespace crx::test;
+
+namespace {
+
+const char *const Titles[] = {"Hey Jude", "Waterloo", "Loser"};
+
+// Runs a print-system command; its error output when it fails, and what it printed in output.
+QString run(const QString &program, const QStringList &arguments, QString *output = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000))
+        return program + QStringLiteral(" did not finish: ") + process.errorString();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(process.readAllStandardError());
+    if (output)
+        *output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    return {};
+}
+
+// A cups-pdf queue of this test's own, writing its jobs into a folder of its own; removed
+// with its configuration at the end.
+class PdfQueue
+{
+public:
+    PdfQueue() : name_(QStringLiteral("CantorixTest%1").arg(QCoreApplication::applicationPid())) {}
+    ~PdfQueue()
+    {
+        if (added_)
+            run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name_});
+        QFile::remove(config());
+    }
+
+    QString add()
+    {
+        QFile file(config());
+        if (!file.open(QIODevice::WriteOnly))
+            return config() + QStringLiteral(": ") + file.errorString();
+        file.write(QStringLiteral("Out %1\nAnonDirName %1\n").arg(out_.path()).toLocal8Bit());
+        file.close();
+        const QString error = run(QStringLiteral("lpadmin"),
+                                  {QStringLiteral("-p"), name_, QStringLiteral("-E"), QStringLiteral("-v"),
+                                   QStringLiteral("cups-pdf:/") + name_, QStringLiteral("-P"),
+                                   QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"),
+                                   // Poppler's cairo renderer keeps the text readable through the
+                                   // PostScript that cups-pdf turns back into a PDF.
+                                   QStringLiteral("-o"), QStringLiteral("pdftops-renderer-default=pdftocairo")});
+        added_ = error.isEmpty();
+        // The desktop's default printer for this program, as a person would choose it.
+        if (added_)
+            qputenv("PRINTER", name_.toLocal8Bit());
+        return error;
+    }
+
+    const QString &name() const { return name_; }
+    // The first file the queue wrote, once it is complete; empty until then.
+    QString printed() const
+    {
+        const QFileInfoList found = QDir(out_.path()).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files);
+        if (found.isEmpty())
+            return {};
+        const QString path = found.front().absoluteFilePath();
+        return pdfText(path).isEmpty() ? QString() : path;
+    }
+
+private:
+    QString config() const { return QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(name_); }
+
+    QString name_;
+    QTemporaryDir out_;
+    bool added_ = false;
+};
+
+struct Catalogue {
+    Catalogue() : files(dir.path())
+    {
+        setPrinter(&printer);
+        settings() = Settings();
+        reportChoices() = ReportChoices();
+        addOneAlbum(files);
+        DataFile &songs = files.use(FileId::Cantorix);
+        int id = 0;
+        for (const char *title : Titles) {
+            songs.buffer().clear();
+            songs.buffer().set("MUS:ID", ++id);
+            songs.buffer().set("MUS:Artist", QStringLiteral("Artist %1").arg(id));
+            songs.buffer().set("MUS:Title", QString::fromUtf8(title));
+            songs.add();
+        }
+        files.release(FileId::Cantorix);
+    }
+    ~Catalogue() { setPrinter(nullptr); }
+
+    QTemporaryDir dir;
+    FileSet files;
+    ScriptedInteraction person;
+    QtPrinter printer;
+};
+
+// Songs by Artist from the menu, previewed or printed; the preview it opens, if any.
+ReportPreview *runFromMenu(MainFrame &frame, bool preview)
+{
+    onModals({[preview](QWidget *modal) {
+        auto *criteria = qobject_cast<ReportCriteria *>(modal);
+        QVERIFY(criteria);
+        if (criteria->findChild<QCheckBox *>("preview")->isChecked() != preview)
+            criteria->findChild<QCheckBox *>("preview")->click();
+        QTest::mouseClick(criteria->findChild<QPushButton *>("ok"), Qt::LeftButton);
+    }});
+    frame.action("&Reports/&Songs", "By &Artist")->trigger();
+    QTest::qWait(0);
+    if (!QTest::qWaitFor([&frame] { return !child<ReportProgress>(frame); }, 10000))
+        return nullptr;
+    return child<ReportPreview>(frame);
+}
+
+} // namespace
+
+class TestPrintSystem : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const bool required = qEnvironmentVariableIsSet("CANTORIX_PRINT_SYSTEM");
+        QString state;
+        QString failed = run(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &state);
+        if (failed.isEmpty() && state.trimmed() != QLatin1String("scheduler is running"))
+            failed = state.trimmed();
+        if (failed.isEmpty() && !QFileInfo::exists(QStringLiteral("/usr/lib/cups/backend/cups-pdf")))
+            failed = QStringLiteral("cups-pdf is not installed");
+        // Queues left by an earlier run that was killed go first: the printer the program finds
+        // must be the one each test adds.
+        QString queues;
+        run(QStringLiteral("lpstat"), {QStringLiteral("-e")}, &queues);
+        for (const QString &queue : queues.split('\n', Qt::SkipEmptyParts))
+            if (queue.startsWith(QLatin1String("CantorixTest")))
+                run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
+        if (failed.isEmpty())
+            failed = PdfQueue().add();
+        if (!failed.isEmpty()) {
+            if (required)
+                QFAIL(qPrintable(QStringLiteral("no print system to test with: ") + failed));
+            QSKIP(qPrintable(QStringLiteral("no print system to test with here: ") + failed));
+        }
+        registerCatalogueWindows();
+        registerReportWindows();
+    }
+
+    // Printed without a preview: one copy, on the printer added after the program started.
+    void printsOnAPrinterAddedAfterStart()
+    {
+        Catalogue cat;
+        MainFrame frame(cat.files);
+        frame.show();
+        PdfQueue queue;
+        const QString error = queue.add();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(!runFromMenu(frame, false));
+        QVERIFY2(cat.person.shown.isEmpty(), qPrintable(cat.person.shown.value(0).text));
+        QTRY_VERIFY_WITH_TIMEOUT(!queue.printed().isEmpty(), 60000);
+        const QString text = pdfText(queue.printed());
+        QVERIFY2(text.contains(QLatin1String("Songs by Artist")), qPrintable(text));
+        for (const char *title : Titles)
+            QCOMPARE(text.count(QLatin1String(title)), 1);
+    }
+
+    // Print in the preview: the print dialog names the new printer and starts at one copy;
+    // two copies asked for there come out as the pages twice over in one job.
+    void previewPrintsTheCopiesAsked()
+    {
+        Catalogue cat;
+        MainFrame frame(cat.files);
+        frame.show();
+        PdfQueue queue;
+        const QString error = queue.add();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        ReportPreview *preview = runFromMenu(frame, true);
+        QVERIFY(preview);
+        QString offered;
+        int preset = 0;
+        onModals({[&](QWidget *modal) {
+            QVERIFY(qobject_cast<QPrintDialog *>(modal));
+            auto *copies = modal->findChild<QSpinBox *>(QStringLiteral("copies"));
+            QVERIFY(copies);
+            preset = copies->value();
+            offered = static_cast<QPrintDialog *>(modal)->printer()->printerName();
+            copies->setValue(2);
+            static_cast<QDialog *>(modal)->accept();
+        }});
+        actionNamed(*preview, QStringLiteral("&Print"))->trigger();
+        QCOMPARE(offered, queue.name());
+        QCOMPARE(preset, 1);
+        QTRY_VERIFY(!child<ReportPreview>(frame));
+        QVERIFY2(cat.person.shown.isEmpty(), qPrintable(cat.person.shown.value(0).text));
+        QTRY_VERIFY_WITH_TIMEOUT(!queue.printed().isEmpty(), 60000);
+        const QString text = pdfText(queue.printed());
+        for (const char *title : Titles)
+            QCOMPARE(text.count(QLatin1String(title)), 2);
+    }
+};
+
+QTEST_MAIN(TestPrintSystem)
+#include "tst_print_system.moc"
