@@ -17,7 +17,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTimer>
 
 namespace crx {
 
@@ -25,10 +28,79 @@ namespace {
 
 constexpr int FileNumberWidth = 30;
 
-Response runPass(std::unique_ptr<BatchProcess> process, const QString &message, QWidget *parent)
+// A pass of its files: the process made from the file set it runs on, and its text line.
+struct Pass {
+    std::function<std::unique_ptr<BatchProcess>(FileSet &)> make;
+    QString message;
+};
+
+// A progress window for the pass, beside the other windows in the workspace; the pass begins
+// once it shows, and the window goes when the pass ends. The pass must outlive the window.
+ProcessWindow *openPassWindow(QMdiArea &workspace, BatchProcess &process, const QString &message)
 {
-    ProcessWindow window(*process, message, parent);
-    return window.run();
+    auto *window = new ProcessWindow(process, message);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow *child = workspace.addSubWindow(window);
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    fitChildToWindow(*window);
+    QObject::connect(window, &QDialog::finished, child, &QWidget::close);
+    child->show();
+    keepInside(*child, workspace.rect());
+    window->begin();
+    return window;
+}
+
+// Passes started by a command: on a thread of their own, one after the other, each in a
+// progress window of its own beside the other windows. Cancel ends the pass in hand and the
+// next one follows; closing the window (or the frame's Exit) ends them all.
+class PassChain : public QObject
+{
+public:
+    PassChain(MainFrame &frame, std::vector<Pass> passes)
+        : QObject(&frame), frame_(frame), files_(frame.files().newThread()), passes_(std::move(passes))
+    {
+    }
+
+    void next()
+    {
+        if (passes_.empty()) {
+            deleteLater();
+            return;
+        }
+        const Pass pass = passes_.front();
+        passes_.erase(passes_.begin());
+        // The process outlives its window, which ends with it.
+        process_ = pass.make(*files_);
+        ProcessWindow *window = openPassWindow(*frame_.workspace(), *process_, pass.message);
+        connect(window, &QDialog::finished, this, [this, window] {
+            if (window->closedEarly())
+                deleteLater();
+            else
+                QTimer::singleShot(0, this, &PassChain::next);
+        });
+    }
+
+private:
+    MainFrame &frame_;
+    std::unique_ptr<FileSet> files_;
+    std::vector<Pass> passes_;
+    std::unique_ptr<BatchProcess> process_;
+};
+
+// Runs passes as their command asks. Called from a modal window (the preferences, the set-up
+// wizard), which keeps every other window out of reach until it closes, they run over it on
+// its files, and it waits for them.
+void runPasses(MainFrame &frame, std::vector<Pass> passes)
+{
+    if (QWidget *caller = QApplication::activeModalWidget()) {
+        for (const Pass &pass : passes) {
+            const std::unique_ptr<BatchProcess> process = pass.make(frame.files());
+            ProcessWindow window(*process, pass.message, caller);
+            window.run();
+        }
+        return;
+    }
+    (new PassChain(frame, std::move(passes)))->next();
 }
 
 void buildAlbums(MainFrame &frame)
@@ -41,21 +113,22 @@ void buildAlbums(MainFrame &frame)
         != 0)
         return;
     // Songs without an identifier would be passed over: they are numbered first.
-    runPass(numberSongsProcess(frame.files()), QStringLiteral("Copying..."), &frame);
-    runPass(buildAlbumsProcess(frame.files()), QStringLiteral("Copying..."), &frame);
+    runPasses(frame, {{&numberSongsProcess, QStringLiteral("Copying...")}, {&buildAlbumsProcess, QStringLiteral("Copying...")}});
 }
 
 void padFileNumbers(MainFrame &frame)
 {
     // The album pass follows the song pass, also after Cancel.
-    runPass(padFileNumbersProcess(frame.files(), FileId::Cantorix), QString(), &frame);
-    runPass(padFileNumbersProcess(frame.files(), FileId::Album), QString(), &frame);
+    runPasses(frame, {{[](FileSet &files) { return padFileNumbersProcess(files, FileId::Cantorix); }, QString()},
+                      {[](FileSet &files) { return padFileNumbersProcess(files, FileId::Album); }, QString()}});
 }
 
 void datesToYears(MainFrame &frame)
 {
-    runPass(datesToYearsProcess(frame.files(), FileId::Cantorix), QStringLiteral("Converting Song Dates"), &frame);
-    runPass(datesToYearsProcess(frame.files(), FileId::Album), QStringLiteral("Converting Album Dates"), &frame);
+    runPasses(frame, {{[](FileSet &files) { return datesToYearsProcess(files, FileId::Cantorix); },
+                       QStringLiteral("Converting Song Dates")},
+                      {[](FileSet &files) { return datesToYearsProcess(files, FileId::Album); },
+                       QStringLiteral("Converting Album Dates")}});
 }
 
 } // namespace
@@ -103,13 +176,23 @@ void DeleteAlbumsSelection::lookUp(QLineEdit *entry)
     files_.release(FileId::Album);
 }
 
+DeleteAlbumsSelection::~DeleteAlbumsSelection() = default;
+
 void DeleteAlbumsSelection::accept()
 {
+    if (pass_)
+        return;
     startingFileNumber() = starting_->text();
     endingFileNumber() = ending_->text();
-    runPass(deleteAlbumRangeProcess(files_, startingFileNumber(), endingFileNumber()), QStringLiteral("Deleting Albums"),
-            this);
-    QDialog::accept();
+    pass_ = deleteAlbumRangeProcess(files_, startingFileNumber(), endingFileNumber());
+    // The window is a child of the frame's workspace, where its pass shows beside it.
+    QMdiArea &workspace = *qobject_cast<QMdiSubWindow *>(parentWidget())->mdiArea();
+    ProcessWindow *window = openPassWindow(workspace, *pass_, QStringLiteral("Deleting Albums"));
+    wait_.emplace(*this, QStringLiteral("its pass"), [window] { window->cancelButton()->click(); });
+    connect(window, &QDialog::finished, this, [this] {
+        wait_.reset();
+        QDialog::accept();
+    });
 }
 
 void DeleteAlbumsSelection::done(int result)
@@ -125,14 +208,13 @@ void registerMaintenanceWindows()
 {
     launchers().add(QStringLiteral("BuildAlbums"), &buildAlbums);
     launchers().add(QStringLiteral("TestAlbumLinks"), [](MainFrame &frame) {
-        runPass(testAlbumLinksProcess(frame.files()), QStringLiteral("Testing Link Integrity"), &frame);
+        runPasses(frame, {{&testAlbumLinksProcess, QStringLiteral("Testing Link Integrity")}});
     });
-    launchers().add(QStringLiteral("SetSidesToOne"), [](MainFrame &frame) {
-        runPass(sideZeroToOneProcess(frame.files()), QString(), &frame);
-    });
+    launchers().add(QStringLiteral("SetSidesToOne"),
+                    [](MainFrame &frame) { runPasses(frame, {{&sideZeroToOneProcess, QString()}}); });
     launchers().add(QStringLiteral("PadFileNumbers"), &padFileNumbers);
     launchers().add(QStringLiteral("CalculateAlbumTimes"), [](MainFrame &frame) {
-        runPass(albumTimesProcess(frame.files()), QStringLiteral("Calculating Album Times"), &frame);
+        runPasses(frame, {{&albumTimesProcess, QStringLiteral("Calculating Album Times")}});
     });
     launchers().add(QStringLiteral("ConvertDatesToYears"), &datesToYears);
     launchers().add(QStringLiteral("FileManager"), [](MainFrame &frame) {

@@ -2,12 +2,18 @@
 // window, and "Delete Albums and Related Songs" in front of the range deletion.
 #pragma once
 
+#include "windowwait.h"
+
 #include <QDialog>
+
+#include <memory>
+#include <optional>
 
 class QLineEdit;
 
 namespace crx {
 
+class BatchProcess;
 class FileSet;
 
 class DeleteAlbumsSelection : public QDialog
@@ -15,6 +21,7 @@ class DeleteAlbumsSelection : public QDialog
     Q_OBJECT
 public:
     explicit DeleteAlbumsSelection(FileSet &files, QWidget *parent = nullptr);
+    ~DeleteAlbumsSelection() override;
     bool start() { return true; }
     void accept() override;
     void done(int result) override;
@@ -24,6 +31,10 @@ private:
 
     FileSet &files_;
     QLineEdit *starting_, *ending_;
+    // The deletion, once OK has started it beside the other windows: this window waits for it
+    // and closes when it ends.
+    std::unique_ptr<BatchProcess> pass_;
+    std::optional<WindowWait> wait_;
 };
 
 // Installs "BuildAlbums", "TestAlbumLinks", "SetSidesToOne", "PadFileNumbers",

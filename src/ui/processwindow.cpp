@@ -25,6 +25,7 @@ ProcessWindow::ProcessWindow(BatchProcess &process, const QString &message, QWid
     layout->addWidget(page_);
     keepTitleWhole(*this);
     connect(page_, &ProgressPage::over, this, [this](bool cancelled) {
+        state_ = State::Over;
         if (cancelled || process_.response() != Response::Completed) {
             reject();
             return;
@@ -44,17 +45,38 @@ QPushButton *ProcessWindow::cancelButton() const
     return page_->cancelButton();
 }
 
-Response ProcessWindow::run()
+void ProcessWindow::reject()
 {
-    // The pass begins once the window is open.
+    if (state_ != State::Over)
+        closedEarly_ = true;
+    if (state_ == State::Running) {
+        page_->cancelButton()->click(); // which ends the window in turn
+        return;
+    }
+    state_ = State::Over;
+    QDialog::reject();
+}
+
+void ProcessWindow::begin()
+{
+    // The pass begins once the window is open, unless it was closed first.
     QTimer::singleShot(0, this, [this] {
+        if (state_ != State::Waiting)
+            return;
         if (!process_.start()) {
+            state_ = State::Over;
             reject();
             return;
         }
+        state_ = State::Running;
         page_->run([this] { return process_.tick(); }, [this] { return process_.percent(); },
                    [this] { process_.cancel(); });
     });
+}
+
+Response ProcessWindow::run()
+{
+    begin();
     // The window that started the pass works on its records afterwards: it waits meanwhile.
     std::optional<WindowWait> wait;
     if (QWidget *caller = parentWidget(); caller && !qobject_cast<QMainWindow *>(WindowWait::windowOf(caller)))

@@ -256,8 +256,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!child<ImportDelimitedFile>(frame));
         QCOMPARE(cat.person.shown[0].title, QStringLiteral("Import Complete"));
         QCOMPARE(cat.person.shown[1].title, QStringLiteral("Housekeeping"));
-        QCOMPARE(records(cat.files, FileId::Album, "ALB:KeyAlbumID", {"ALB:AlbumID", "ALB:Artist", "ALB:Album"}),
-                 (QStringList{"1||Gold", "2|Abba|Waterloo", "3|Beatles, The|Hey Jude"}));
+        // The passes run beside the other windows.
+        QTRY_COMPARE(records(cat.files, FileId::Album, "ALB:KeyAlbumID", {"ALB:AlbumID", "ALB:Artist", "ALB:Album"}),
+                     (QStringList{"1||Gold", "2|Abba|Waterloo", "3|Beatles, The|Hey Jude"}));
         QCOMPARE(records(cat.files, FileId::Cantorix, "MUS:KeyID", {"MUS:ID", "MUS:AlbumID", "MUS:Title"}),
                  (QStringList{"7|1|Typed In", "8|2|Waterloo", "9|2|Honey Honey", "10|3|Hey Jude"}));
     }
@@ -281,8 +282,8 @@ private Q_SLOTS:
         MainFrame frame(cat.files);
         frame.show();
         frame.action("&File/&Tools/Database", "&Create Album Database from Song Database")->trigger();
-        QCOMPARE(records(cat.files, FileId::Cantorix, "MUS:KeyID", {"MUS:ID", "MUS:AlbumID", "MUS:Album"}),
-                 (QStringList{"3|2|Gold", "4|3|Arrival", "5|3|Arrival"}));
+        QTRY_COMPARE(records(cat.files, FileId::Cantorix, "MUS:KeyID", {"MUS:ID", "MUS:AlbumID", "MUS:Album"}),
+                     (QStringList{"3|2|Gold", "4|3|Arrival", "5|3|Arrival"}));
         QCOMPARE(records(cat.files, FileId::Album, "ALB:KeyAlbumID", {"ALB:AlbumID", "ALB:Artist", "ALB:Album"}),
                  (QStringList{"1||Gold", "2|Abba|Gold", "3|Abba|Arrival"}));
     }

@@ -14,6 +14,7 @@
 #include "housekeepingwindows.h"
 #include "mainframe.h"
 #include "picture.h"
+#include "processwindow.h"
 #include "profile.h"
 #include "record.h"
 #include "scriptedinteraction.h"
@@ -22,6 +23,8 @@
 #include "windowsteps.h"
 
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QTreeWidget>
 #include <QTemporaryDir>
@@ -563,7 +566,85 @@ private Q_SLOTS:
         frame.show();
         frame.action("&File/&Tools/Database", "&Create Album Database from Song Database")->trigger();
         QCOMPARE(cat.person.shown.last().labels, (QStringList{"&Proceed", "Cancel"}));
-        QCOMPARE(cat.records(FileId::Album, "ALB:KeyAlbumID", {"ALB:AlbumID"}).size(), 1 + albums);
+        QTRY_COMPARE(cat.records(FileId::Album, "ALB:KeyAlbumID", {"ALB:AlbumID"}).size(), 1 + albums);
+    }
+
+    // A pass started from the menu runs in a window of its own beside the others: nothing is
+    // modal, and another window opens and is used while it runs.
+    void menuPassesRunBesideTheOtherWindows_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("albums"); // ALB:AlbumID|ALB:TotalTime once the pass has run
+        QTest::newRow("album times") << "Calculate Album Times" << QStringList{"1|18001"};
+        QTest::newRow("album database, two passes")
+            << "&Create Album Database from Song Database" << QStringList{"1|0", "2|0"};
+    }
+    void menuPassesRunBesideTheOtherWindows()
+    {
+        QFETCH(QString, item);
+        QFETCH(QStringList, albums);
+        Catalogue cat;
+        cat.addAlbum(1, "Gold");
+        cat.addSong(1, "A", "Gold", 1);
+        cat.addSong(0, "B", "Hits");
+        DataFile &songs = cat.files.use(FileId::Cantorix);
+        songs.buffer().clear();
+        songs.buffer().set("MUS:ID", 1);
+        songs.get(songs.def().keyIndex("MUS:KeyID"));
+        songs.buffer().set("MUS:Time", 18001);
+        songs.put();
+        cat.files.release(FileId::Cantorix);
+        cat.person.choices.enqueue(0);
+        MainFrame frame(cat.files);
+        frame.show();
+        frame.action("&File/&Tools/Database", item)->trigger();
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(child<ProcessWindow>(frame));
+        frame.action("&File/&Tools/Database", "&Delete Range of Albums")->trigger();
+        auto *other = child<DeleteAlbumsSelection>(frame);
+        QVERIFY(other);
+        QVERIFY(other->isEnabled());
+        QTest::keyClicks(other->findChild<QLineEdit *>("starting"), "Z");
+        QCOMPARE(other->findChild<QLineEdit *>("starting")->text(), QStringLiteral("Z"));
+        QTRY_COMPARE(cat.records(FileId::Album, "ALB:KeyAlbumID", {"ALB:AlbumID", "ALB:TotalTime"}), albums);
+        QTRY_VERIFY(!child<ProcessWindow>(frame));
+        QVERIFY(child<DeleteAlbumsSelection>(frame));
+    }
+
+    // Cancel ends the pass in hand and the next one follows; closing the window, or the frame's
+    // Exit, ends them all.
+    void endingTheFirstOfTwoPasses_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("albums");
+        QTest::newRow("Cancel") << "cancel" << 2;
+        QTest::newRow("close box") << "close" << 1;
+        QTest::newRow("Exit") << "exit" << 1;
+    }
+    void endingTheFirstOfTwoPasses()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, albums);
+        Catalogue cat;
+        addOneAlbum(cat.files);
+        cat.addSong(1, "A", "Hits");
+        cat.person.choices.enqueue(0);
+        MainFrame frame(cat.files);
+        frame.show();
+        frame.action("&File/&Tools/Database", "&Create Album Database from Song Database")->trigger();
+        auto *first = child<ProcessWindow>(frame);
+        QVERIFY(first);
+        if (how == QLatin1String("cancel"))
+            QTest::mouseClick(first->cancelButton(), Qt::LeftButton);
+        else if (how == QLatin1String("close"))
+            QVERIFY(frame.workspace()->subWindowList().front()->close());
+        else
+            QVERIFY(frame.close());
+        // The second pass, had it followed, was done by now.
+        QTest::qWait(100);
+        QVERIFY(!child<ProcessWindow>(frame));
+        QCOMPARE(frame.isVisible(), how != QLatin1String("exit"));
+        QCOMPARE(cat.records(FileId::Album, "ALB:KeyAlbumID", {"ALB:AlbumID"}).size(), albums);
     }
 };
 
