@@ -6,6 +6,7 @@
 #include <cdio/paranoia/paranoia.h>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <fcntl.h>
 #include <linux/cdrom.h>
 #include <sys/ioctl.h>
@@ -14,11 +15,13 @@
 namespace crx {
 namespace {
 
-// libcdio reports through a log handler; its last warning or error becomes the reason a
-// drive is not ready instead of a line on the terminal.
+// libcdio reports through one log handler for the whole program; its last warning or error
+// becomes the reason a drive is not ready instead of a line on the terminal. The handler runs
+// on the thread that called libcdio, and the playback worker reads the disc on a thread of its
+// own while the windows look at the drive: each thread keeps the message of its own calls.
 QString &lastCdioMessage()
 {
-    static QString message;
+    thread_local QString message;
     return message;
 }
 
@@ -28,9 +31,15 @@ void keepCdioMessage(cdio_log_level_t level, const char message[])
         lastCdioMessage() = QString::fromLocal8Bit(message).trimmed();
 }
 
+void catchCdioMessages()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { cdio_log_set_handler(keepCdioMessage); });
+}
+
 QString firstDrive()
 {
-    cdio_log_set_handler(keepCdioMessage);
+    catchCdioMessages();
     char *found = cdio_get_default_device(nullptr);
     const QString device = found ? QString::fromLocal8Bit(found) : QString();
     cdio_free(found);
@@ -160,7 +169,7 @@ void CdioDrive::refresh()
 
 void CdioDrive::readToc()
 {
-    cdio_log_set_handler(keepCdioMessage);
+    catchCdioMessages();
     lastCdioMessage().clear();
     CdIo_t *cd = cdio_open(found_.toLocal8Bit().constData(), DRIVER_DEVICE);
     if (!cd) {
