@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <array>
@@ -128,7 +129,7 @@ ImportDelimitedFile::ImportDelimitedFile(FileSet &files, QWidget *parent) : QDia
 {
     setObjectName(QStringLiteral("ImportDelimitedFile"));
     setWindowTitle(QStringLiteral("Assign fields for Import..."));
-    resize(600, 400);
+    resize(680, 400);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     pages_ = new QStackedWidget(this);
@@ -136,12 +137,18 @@ ImportDelimitedFile::ImportDelimitedFile(FileSet &files, QWidget *parent) : QDia
     auto *page = new QWidget(pages_);
     pages_->addWidget(page);
     columnList_ = list(page, QStringLiteral("columns"), {"Import Field", "Picture", "Value"}, QRect(10, 10, 280, 300));
-    targetList_ = list(page, QStringLiteral("targets"), {"Target Field", "=", "Import Field"}, QRect(310, 10, 280, 300));
-    // Widths for the texts the columns hold, in dialog units of the window's font.
+    targetList_ = list(page, QStringLiteral("targets"), {"Target Field", "=", "Import Field"}, QRect(310, 10, 360, 300));
+    // Widths for the texts the columns hold, in dialog units of the window's font; the targets
+    // show whole, the longest too, and the import field given to one beside it.
     const DialogUnits units(font());
-    for (auto [l, widths] : {std::pair{columnList_, std::array{55, 50}}, std::pair{targetList_, std::array{130, 10}}})
-        for (int c = 0; c < 2; ++c)
-            l->setColumnWidth(c, units.x(widths[size_t(c)]));
+    for (int c = 0; c < 2; ++c)
+        columnList_->setColumnWidth(c, units.x(std::array{55, 50}[size_t(c)]));
+    int longest = 0;
+    for (const QString &target : importTargets())
+        longest = std::max(longest, targetList_->fontMetrics().horizontalAdvance(target));
+    const int margins = 2 * (targetList_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, targetList_) + 1);
+    targetList_->setColumnWidth(0, longest + margins);
+    targetList_->setColumnWidth(1, units.x(10));
     record_ = pageLabel(page, QStringLiteral("Rec# 1"), QRect(10, 318, 80, 20), QStringLiteral("record"));
     pageButton(page, QStringLiteral("&Next"), QStringLiteral("next"), QRect(90, 315, 60, 25));
     pageButton(page, QStringLiteral("&Picture"), QStringLiteral("picture"), QRect(155, 315, 60, 25));
@@ -150,7 +157,7 @@ ImportDelimitedFile::ImportDelimitedFile(FileSet &files, QWidget *parent) : QDia
     pageButton(page, QStringLiteral("&Unassign"), QStringLiteral("unassign"), QRect(450, 315, 70, 25));
     strip_ = checkBox(page, QStringLiteral("Strip header record (field names)"), QStringLiteral("stripHeader"),
                       QRect(10, 350, 280, 22));
-    QPushButton *ok = okAndCancel(*this, page, QPoint(440, 365));
+    QPushButton *ok = okAndCancel(*this, page, QPoint(520, 365));
     progress_ = new ProgressPage(QString(), pages_);
     pages_->addWidget(progress_);
     connect(button("next"), &QPushButton::clicked, this, &ImportDelimitedFile::nextLine);

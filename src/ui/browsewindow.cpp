@@ -287,8 +287,15 @@ bool BrowseWindow::start()
         cells_.push_back({file_.def().fieldIndex(columnFields_[qsizetype(i)]),
                           parsePicture(columns_[i].picture.mid(1).chopped(1))});
     const DialogUnits units(list_->font());
-    for (ListColumn &c : columns_)
+    // Designed widths were measured in another font: at its design a column is at least as wide
+    // as its heading. Widths the person set are kept as they are.
+    const bool designed = currentFormat_ == format_;
+    const int margins = 2 * list_->header()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list_->header());
+    for (ListColumn &c : columns_) {
         c.width = units.x(c.width);
+        if (designed && c.width > 0)
+            c.width = std::max(c.width, list_->header()->fontMetrics().horizontalAdvance(c.header) + margins);
+    }
     QStringList headers;
     for (const ListColumn &c : columns_)
         headers << c.header;
@@ -448,16 +455,24 @@ std::unique_ptr<QMenu> BrowseWindow::headerMenu()
 void BrowseWindow::fitColumns()
 {
     QHeaderView *header = list_->header();
-    // The list box has no scroll bar of its own (the list's bar stands beside it).
+    // The list box has no scroll bar of its own (the list's bar stands beside it). The columns
+    // that fit are shown whole; the room left goes to the last of them, and the columns beyond
+    // it wait for a wider window (the first is shown however narrow the window).
     int remaining = list_->width() - 2 * list_->frameWidth();
     int last = -1;
+    bool full = false;
     for (int i = 0; i < int(columns_.size()); ++i) {
         if (header->isSectionHidden(i))
             continue;
-        const int width = std::min(columns_[size_t(i)].width, remaining);
+        int width = std::min(columns_[size_t(i)].width, remaining);
+        if (full || (width < columns_[size_t(i)].width && last >= 0)) {
+            full = true;
+            width = 0;
+        }
         header->resizeSection(i, width);
         remaining -= width;
-        last = i;
+        if (width > 0)
+            last = i;
     }
     if (last >= 0)
         header->resizeSection(last, header->sectionSize(last) + remaining);

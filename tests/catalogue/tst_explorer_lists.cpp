@@ -161,15 +161,28 @@ void TestExplorerLists::columnsFillTheList()
     for (int i = 0; i < header->count(); ++i)
         sum += header->sectionSize(i);
     QCOMPARE(sum, inside);
-    // Each column keeps its designed width (in dialog units) while it fits; the one that does not is cut.
+    // Each column keeps its designed width (in dialog units, and at least its heading's) while it
+    // fits whole; the room left goes to the last that fits, and those beyond it are not shown.
     const QList<int> designed = {120, 120, 50, 60, 70, 80};
     const DialogUnits units(box->font());
-    int left = inside;
-    for (int i = 0; i + 1 < header->count(); ++i) {
-        QCOMPARE(header->sectionSize(i), std::min(units.x(designed[i]), left));
-        left -= header->sectionSize(i);
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    QList<int> wanted;
+    int left = inside, last = 0;
+    for (int i = 0; i < header->count(); ++i) {
+        const int heading = header->fontMetrics().horizontalAdvance(box->headerItem()->text(i)) + margins;
+        const int whole = std::max(units.x(designed[i]), heading);
+        const bool fits = whole <= left && (i == 0 || wanted.last() > 0);
+        wanted << (i == 0 ? std::min(whole, left) : fits ? whole : 0);
+        left -= wanted.last();
+        if (wanted.last() > 0)
+            last = i;
     }
-    QCOMPARE(header->sectionSize(header->count() - 1), left);
+    wanted[last] += left;
+    QList<int> shown;
+    for (int i = 0; i < header->count(); ++i)
+        shown << header->sectionSize(i);
+    QCOMPARE(shown, wanted);
+    QCOMPARE(cutTexts(list), QStringList());
 }
 
 void TestExplorerLists::formatKeptUnderTheExplorerKeys()

@@ -178,6 +178,15 @@ private Q_SLOTS:
         QCOMPARE(columnTexts(*columns, 1), (QStringList{"@S1000", "@S1000", "@N30.9"}));
         QCOMPARE(columnTexts(*columns, 2), (QStringList{"Title", "Artist", "Year"}));
         QCOMPARE(targets->topLevelItemCount(), 30);
+        // Every target and the column given to it show whole.
+        highlight(columns, "Field_1");
+        highlight(targets, "MUS:UserDefinedKeyField");
+        QTest::mouseClick(window->button("assign"), Qt::LeftButton);
+        QCOMPARE(targets->currentItem()->text(2), QStringLiteral("Field_1"));
+        QCOMPARE(cutCells(*targets), QStringList());
+        QCOMPARE(cutTexts(*window), QStringList());
+        QTest::mouseClick(window->button("unassign"), Qt::LeftButton);
+        QCOMPARE(targets->currentItem()->text(2), QString());
 
         // Next shows the second line.
         QTest::mouseClick(window->button("next"), Qt::LeftButton);

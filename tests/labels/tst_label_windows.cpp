@@ -175,6 +175,8 @@ private Q_SLOTS:
         auto *list = qobject_cast<BrowseLabels *>(frame.workspace()->activeSubWindow()->widget());
         QVERIFY(list);
         QCOMPARE(list->windowTitle(), QStringLiteral("Browse Labels"));
+        // At its design no heading ("Label Type") or other text is cut short.
+        QCOMPARE(cutTexts(*list), QStringList());
         QCOMPARE(list->button("insert")->toolTip(), QStringLiteral("Add a blank label"));
         QVERIFY(!list->button("print")->isEnabled());
         onModals({[&cat](QWidget *modal) {

@@ -10,6 +10,7 @@
 #include "songform.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QRegularExpression>
 #include <QStyleOptionButton>
 #include <QToolButton>
@@ -122,8 +123,9 @@ inline void click(BrowseWindow &list, const char *button)
 }
 
 // The texts a window shows cut short at its present size: a label, button, check box or
-// option that is narrower than its text ("Do Not Chec"), and a label that shows the "&" meant
-// to underline a letter. A label that wraps its words is left out. Each as "object name: text".
+// option that is narrower than its text ("Do Not Chec"), a column heading wider than its
+// column ("Label Typ…"), and a label that shows the "&" meant to underline a letter. A label
+// that wraps its words is left out. Each as "object name: text".
 inline QStringList cutTexts(QWidget &window)
 {
     QStringList cut;
@@ -152,6 +154,43 @@ inline QStringList cutTexts(QWidget &window)
                            : button->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, button)
                                  + button->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, button);
         check(button, button->text(), button->width() - chrome);
+    }
+    for (QHeaderView *header : window.findChildren<QHeaderView *>()) {
+        if (!header->isVisible())
+            continue;
+        const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int i = 0; i < header->count(); ++i) {
+            const QString text = header->model()->headerData(i, header->orientation()).toString();
+            // A column of no width is not shown (a list too narrow for it), not cut.
+            if (header->isSectionHidden(i) || header->sectionSize(i) == 0 || text.isEmpty())
+                continue;
+            const int needed = header->fontMetrics().horizontalAdvance(text) + margins;
+            if (needed > header->sectionSize(i))
+                cut << QStringLiteral("%1 column %2: %3 (%4 wide, %5 needed)")
+                           .arg(header->parentWidget()->objectName())
+                           .arg(i)
+                           .arg(text)
+                           .arg(header->sectionSize(i))
+                           .arg(needed);
+        }
+    }
+    return cut;
+}
+
+// The cells of a list whose text is wider than what the list shows of its column (the column's
+// width, up to the edge of the list), each as "text (shown, needed)".
+inline QStringList cutCells(const QTreeWidget &list)
+{
+    QStringList cut;
+    const int margins = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+    for (int c = 0; c < list.columnCount(); ++c) {
+        const int shown = std::min(list.columnWidth(c), list.viewport()->width() - list.header()->sectionViewportPosition(c));
+        for (int row = 0; row < list.topLevelItemCount(); ++row) {
+            const QString text = list.topLevelItem(row)->text(c);
+            const int needed = list.fontMetrics().horizontalAdvance(text) + margins;
+            if (!text.isEmpty() && needed > shown)
+                cut << QStringLiteral("%1 (%2 shown, %3 needed)").arg(text).arg(shown).arg(needed);
+        }
     }
     return cut;
 }
