@@ -45,7 +45,7 @@ class NoPrinter : public Printer
 public:
     bool installed() override { return false; }
     void setup() override {}
-    bool choose(int &) override { return false; }
+    bool choose(int &, int) override { return false; }
     bool print(const PageList &, int, QString &) override { return false; }
 };
 

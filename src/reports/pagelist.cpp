@@ -173,13 +173,18 @@ QStringList PageList::texts(int number) const
     return all;
 }
 
-void drawPages(const PageList &pages, QPainter &painter, QPagedPaintDevice &device, int resolution, int rounds)
+void drawPages(const PageList &pages, QPainter &painter, QPagedPaintDevice &device, int resolution, int rounds,
+               const QPageRanges &ranges)
 {
     const double scale = resolution / UnitsPerInch;
+    bool first = true;
     for (int round = 0; round < rounds; ++round)
         for (int page = 0; page < pages.count(); ++page) {
-            if (round > 0 || page > 0)
+            if (!ranges.isEmpty() && !ranges.contains(page + 1))
+                continue;
+            if (!first)
                 device.newPage();
+            first = false;
             painter.resetTransform();
             painter.scale(scale, scale);
             pages.draw(painter, page);

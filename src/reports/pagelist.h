@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QPageRanges>
 #include <QPoint>
 #include <QRect>
 #include <QSaveFile>
@@ -96,9 +97,11 @@ private:
     mutable std::vector<QFont> drawn_; // the fonts as drawn, made at the first page drawn
 };
 
-// Draws every page, so many times over, onto a paged device (a printer, a PDF writer) whose
-// painter has begun, at the device's resolution in dots per inch.
-void drawPages(const PageList &pages, QPainter &painter, QPagedPaintDevice &device, int resolution, int rounds = 1);
+// Draws the pages, so many times over, onto a paged device (a printer, a PDF writer) whose
+// painter has begun, at the device's resolution in dots per inch: every page, or those of the
+// ranges given (numbered from 1).
+void drawPages(const PageList &pages, QPainter &painter, QPagedPaintDevice &device, int resolution, int rounds = 1,
+               const QPageRanges &ranges = {});
 
 // Writing the pages as a PDF document a few pages at a time, so that a long report's progress
 // can be shown and the writing cancelled: begin, then tick until it says it is done, then

@@ -18,11 +18,12 @@ public:
     // The platform's print set-up dialog (printer, paper); its choices hold for the run. A
     // report still starts at one copy whatever was chosen there.
     virtual void setup() = 0;
-    // The print dialog of the preview: the printer, and the copies preset to the number given
-    // and changed to the number chosen. False when the person cancels it.
-    virtual bool choose(int &copies) = 0;
-    // Prints the pages in so many copies, made here: one job holding the pages that many times
-    // over, collated. False, with the reason, when the job could not be printed.
+    // The print dialog of the preview for so many pages: the printer, the pages, and the copies
+    // preset to the number given and changed to the number chosen. False when the person
+    // cancels it.
+    virtual bool choose(int &copies, int pageCount) = 0;
+    // Prints the pages in so many copies, collated, on the printer the print dialog has just
+    // chosen or else Print Setup's. False, with the reason, when the job could not be printed.
     virtual bool print(const PageList &pages, int copies, QString &error) = 0;
 };
 

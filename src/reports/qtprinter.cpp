@@ -50,34 +50,51 @@ void QtPrinter::setup()
         chosen_ = printer_.printerName();
 }
 
-bool QtPrinter::choose(int &copies)
+bool QtPrinter::choose(int &copies, int pageCount)
 {
+    job_.reset();
     if (!findPrinter())
         return false;
-    printer_.setCopyCount(copies);
-    QPrintDialog dialog(&printer_, QApplication::activeWindow());
+    // The dialog's choices are for this print only: they go on a printer of their own, which
+    // starts from Print Setup's.
+    auto job = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    job->setFullPage(true);
+    job->setPrinterName(printer_.printerName());
+    job->setPageLayout(printer_.pageLayout());
+    job->setDuplex(printer_.duplex());
+    job->setColorMode(printer_.colorMode());
+    job->setCopyCount(copies);
+    QPrintDialog dialog(job.get(), QApplication::activeWindow());
     dialog.setWindowTitle(QStringLiteral("Print"));
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setMinMax(1, std::max(1, pageCount));
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    chosen_ = printer_.printerName();
-    copies = std::max(1, printer_.copyCount());
+    chosen_ = job->printerName();
+    copies = std::max(1, job->copyCount());
+    job_ = std::move(job);
     return true;
 }
 
 bool QtPrinter::print(const PageList &pages, int copies, QString &error)
 {
-    if (!findPrinter()) {
+    // The printer the print dialog has just set up, or else Print Setup's.
+    const std::unique_ptr<QPrinter> job = std::move(job_);
+    if (!job && !findPrinter()) {
         error = QStringLiteral("no printer is installed");
         return false;
     }
-    printer_.setCopyCount(1);
+    QPrinter &target = job ? *job : printer_;
+    // A printer that makes copies makes them of the pages asked for; for one that cannot, the
+    // pages go that many times over in one job.
+    const bool printerCopies = target.supportsMultipleCopies();
+    target.setCopyCount(printerCopies ? std::max(1, copies) : 1);
+    target.setCollateCopies(true);
     QPainter painter;
-    if (!painter.begin(&printer_)) {
-        error = QStringLiteral("the printer \"") + printer_.printerName() + QStringLiteral("\" could not start the job");
+    if (!painter.begin(&target)) {
+        error = QStringLiteral("the printer \"") + target.printerName() + QStringLiteral("\" could not start the job");
         return false;
     }
-    drawPages(pages, painter, printer_, printer_.resolution(), std::max(1, copies));
+    drawPages(pages, painter, target, target.resolution(), printerCopies ? 1 : std::max(1, copies), target.pageRanges());
     painter.end();
     return true;
 }

@@ -1,10 +1,13 @@
 // The printer of the desktop (CUPS) through Qt: the set-up chosen in Print
-// Setup holds for the whole run.
+// Setup holds for the whole run; what the preview's print dialog chooses
+// (printer, copies, pages) holds for the print it was asked for.
 #pragma once
 
 #include "printer.h"
 
 #include <QPrinter>
+
+#include <memory>
 
 namespace crx {
 
@@ -15,7 +18,7 @@ public:
 
     bool installed() override;
     void setup() override;
-    bool choose(int &copies) override;
+    bool choose(int &copies, int pageCount) override;
     bool print(const PageList &pages, int copies, QString &error) override;
 
 private:
@@ -23,7 +26,8 @@ private:
     bool findPrinter();
 
     QPrinter printer_;
-    QString chosen_; // the printer last chosen in a print dialog; none until then
+    QString chosen_;                // the printer last chosen in a print dialog; none until then
+    std::unique_ptr<QPrinter> job_; // the print dialog's answer, for the print that follows it
 };
 
 } // namespace crx

@@ -233,7 +233,7 @@ bool ReportProcedure::printFromPreview()
     // The print dialog starts at one copy for every report; the copies asked for there are
     // made here, the pages sent that many times over in one job.
     int copies = 1;
-    return printer().choose(copies) && print(copies);
+    return printer().choose(copies, pages_.count()) && print(copies);
 }
 
 bool ReportProcedure::print(int copies)

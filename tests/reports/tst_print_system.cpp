@@ -88,14 +88,18 @@ public:
     }
 
     const QString &name() const { return name_; }
-    // The first file the queue wrote, once it is complete; empty until then.
-    QString printed() const
+    // The text of each job the queue has written whole, oldest first.
+    QStringList printed() const
     {
-        const QFileInfoList found = QDir(out_.path()).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files);
-        if (found.isEmpty())
-            return {};
-        const QString path = found.front().absoluteFilePath();
-        return pdfText(path).isEmpty() ? QString() : path;
+        QStringList texts;
+        const QDir out(out_.path());
+        for (const QFileInfo &file : out.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed)) {
+            const QString text = pdfText(file.absoluteFilePath());
+            if (text.isEmpty())
+                break;
+            texts << text;
+        }
+        return texts;
     }
 
 private:
@@ -125,6 +129,19 @@ struct Catalogue {
         files.release(FileId::Cantorix);
     }
     ~Catalogue() { setPrinter(nullptr); }
+    // Songs enough for more pages, after the others in artist order.
+    void addFillers(int count)
+    {
+        DataFile &songs = files.use(FileId::Cantorix);
+        for (int n = 1; n <= count; ++n) {
+            songs.buffer().clear();
+            songs.buffer().set("MUS:ID", 100 + n);
+            songs.buffer().set("MUS:Artist", QStringLiteral("Zed"));
+            songs.buffer().set("MUS:Title", QStringLiteral("Filler %1").arg(n));
+            songs.add();
+        }
+        files.release(FileId::Cantorix);
+    }
 
     QTemporaryDir dir;
     FileSet files;
@@ -193,8 +210,8 @@ private Q_SLOTS:
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(!runFromMenu(frame, false));
         QVERIFY2(cat.person.shown.isEmpty(), qPrintable(cat.person.shown.value(0).text));
-        QTRY_VERIFY_WITH_TIMEOUT(!queue.printed().isEmpty(), 60000);
-        const QString text = pdfText(queue.printed());
+        QTRY_COMPARE_WITH_TIMEOUT(queue.printed().size(), 1, 60000);
+        const QString text = queue.printed().front();
         QVERIFY2(text.contains(QLatin1String("Songs by Artist")), qPrintable(text));
         for (const char *title : Titles)
             QCOMPARE(text.count(QLatin1String(title)), 1);
@@ -228,10 +245,47 @@ private Q_SLOTS:
         QCOMPARE(preset, 1);
         QTRY_VERIFY(!child<ReportPreview>(frame));
         QVERIFY2(cat.person.shown.isEmpty(), qPrintable(cat.person.shown.value(0).text));
-        QTRY_VERIFY_WITH_TIMEOUT(!queue.printed().isEmpty(), 60000);
-        const QString text = pdfText(queue.printed());
+        QTRY_COMPARE_WITH_TIMEOUT(queue.printed().size(), 1, 60000);
+        const QString text = queue.printed().front();
         for (const char *title : Titles)
             QCOMPARE(text.count(QLatin1String(title)), 2);
+    }
+
+    // Pages chosen in the print dialog are printed, and only for that print: the next report
+    // printed without a preview comes out whole.
+    void pagesChosenAreForThatPrintOnly()
+    {
+        Catalogue cat;
+        cat.addFillers(120);
+        MainFrame frame(cat.files);
+        frame.show();
+        PdfQueue queue;
+        const QString error = queue.add();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        ReportPreview *preview = runFromMenu(frame, true);
+        QVERIFY(preview);
+        onModals({[&](QWidget *modal) {
+            auto *range = modal->findChild<QRadioButton *>(QStringLiteral("printRange"));
+            QVERIFY(range);
+            range->click();
+            modal->findChild<QSpinBox *>(QStringLiteral("to"))->setValue(2);
+            modal->findChild<QSpinBox *>(QStringLiteral("from"))->setValue(2);
+            static_cast<QDialog *>(modal)->accept();
+        }});
+        actionNamed(*preview, QStringLiteral("&Print"))->trigger();
+        QTRY_VERIFY(!child<ReportPreview>(frame));
+        QTRY_COMPARE_WITH_TIMEOUT(queue.printed().size(), 1, 60000);
+        const QString chosen = queue.printed().front();
+        QVERIFY2(chosen.contains(QLatin1String("Page 2")), qPrintable(chosen));
+        QVERIFY(!chosen.contains(QLatin1String("Page 1")));
+        QVERIFY(!chosen.contains(QLatin1String("Page 3")));
+
+        QVERIFY(!runFromMenu(frame, false));
+        QTRY_COMPARE_WITH_TIMEOUT(queue.printed().size(), 2, 60000);
+        const QString whole = queue.printed().back();
+        for (const char *page : {"Page 1", "Page 2", "Page 3"})
+            QVERIFY2(whole.contains(QLatin1String(page)), page);
+        QVERIFY(cat.person.shown.isEmpty());
     }
 };
 

@@ -22,7 +22,7 @@ public:
 
     bool installed() override { return isInstalled; }
     void setup() override { ++setups; }
-    bool choose(int &copies) override
+    bool choose(int &copies, int) override
     {
         presets.append(copies);
         if (chosenCopies > 0)
