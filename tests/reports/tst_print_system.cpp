@@ -149,6 +149,20 @@ struct Catalogue {
     QtPrinter printer;
 };
 
+// The program started on a catalogue, then a printer added while it runs.
+struct Desk {
+    explicit Desk(int fillers = 0) : frame((cat.addFillers(fillers), cat.files))
+    {
+        frame.show();
+        added = queue.add();
+    }
+
+    Catalogue cat;
+    MainFrame frame;
+    PdfQueue queue;
+    QString added; // why the printer could not be added; empty when it was
+};
+
 // Songs by Artist from the menu, previewed or printed; the preview it opens, if any.
 ReportPreview *runFromMenu(MainFrame &frame, bool preview)
 {
@@ -202,16 +216,12 @@ private Q_SLOTS:
     // Printed without a preview: one copy, on the printer added after the program started.
     void printsOnAPrinterAddedAfterStart()
     {
-        Catalogue cat;
-        MainFrame frame(cat.files);
-        frame.show();
-        PdfQueue queue;
-        const QString error = queue.add();
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        QVERIFY(!runFromMenu(frame, false));
-        QVERIFY2(cat.person.shown.isEmpty(), qPrintable(cat.person.shown.value(0).text));
-        QTRY_COMPARE_WITH_TIMEOUT(queue.printed().size(), 1, 60000);
-        const QString text = queue.printed().front();
+        Desk desk;
+        QVERIFY2(desk.added.isEmpty(), qPrintable(desk.added));
+        QVERIFY(!runFromMenu(desk.frame, false));
+        QVERIFY2(desk.cat.person.shown.isEmpty(), qPrintable(desk.cat.person.shown.value(0).text));
+        QTRY_COMPARE_WITH_TIMEOUT(desk.queue.printed().size(), 1, 60000);
+        const QString text = desk.queue.printed().front();
         QVERIFY2(text.contains(QLatin1String("Songs by Artist")), qPrintable(text));
         for (const char *title : Titles)
             QCOMPARE(text.count(QLatin1String(title)), 1);
@@ -221,13 +231,9 @@ private Q_SLOTS:
     // two copies asked for there come out as the pages twice over in one job.
     void previewPrintsTheCopiesAsked()
     {
-        Catalogue cat;
-        MainFrame frame(cat.files);
-        frame.show();
-        PdfQueue queue;
-        const QString error = queue.add();
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        ReportPreview *preview = runFromMenu(frame, true);
+        Desk desk;
+        QVERIFY2(desk.added.isEmpty(), qPrintable(desk.added));
+        ReportPreview *preview = runFromMenu(desk.frame, true);
         QVERIFY(preview);
         QString offered;
         int preset = 0;
@@ -241,12 +247,12 @@ private Q_SLOTS:
             static_cast<QDialog *>(modal)->accept();
         }});
         actionNamed(*preview, QStringLiteral("&Print"))->trigger();
-        QCOMPARE(offered, queue.name());
+        QCOMPARE(offered, desk.queue.name());
         QCOMPARE(preset, 1);
-        QTRY_VERIFY(!child<ReportPreview>(frame));
-        QVERIFY2(cat.person.shown.isEmpty(), qPrintable(cat.person.shown.value(0).text));
-        QTRY_COMPARE_WITH_TIMEOUT(queue.printed().size(), 1, 60000);
-        const QString text = queue.printed().front();
+        QTRY_VERIFY(!child<ReportPreview>(desk.frame));
+        QVERIFY2(desk.cat.person.shown.isEmpty(), qPrintable(desk.cat.person.shown.value(0).text));
+        QTRY_COMPARE_WITH_TIMEOUT(desk.queue.printed().size(), 1, 60000);
+        const QString text = desk.queue.printed().front();
         for (const char *title : Titles)
             QCOMPARE(text.count(QLatin1String(title)), 2);
     }
@@ -255,14 +261,9 @@ private Q_SLOTS:
     // printed without a preview comes out whole.
     void pagesChosenAreForThatPrintOnly()
     {
-        Catalogue cat;
-        cat.addFillers(120);
-        MainFrame frame(cat.files);
-        frame.show();
-        PdfQueue queue;
-        const QString error = queue.add();
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        ReportPreview *preview = runFromMenu(frame, true);
+        Desk desk(120);
+        QVERIFY2(desk.added.isEmpty(), qPrintable(desk.added));
+        ReportPreview *preview = runFromMenu(desk.frame, true);
         QVERIFY(preview);
         onModals({[&](QWidget *modal) {
             auto *range = modal->findChild<QRadioButton *>(QStringLiteral("printRange"));
@@ -273,19 +274,19 @@ private Q_SLOTS:
             static_cast<QDialog *>(modal)->accept();
         }});
         actionNamed(*preview, QStringLiteral("&Print"))->trigger();
-        QTRY_VERIFY(!child<ReportPreview>(frame));
-        QTRY_COMPARE_WITH_TIMEOUT(queue.printed().size(), 1, 60000);
-        const QString chosen = queue.printed().front();
+        QTRY_VERIFY(!child<ReportPreview>(desk.frame));
+        QTRY_COMPARE_WITH_TIMEOUT(desk.queue.printed().size(), 1, 60000);
+        const QString chosen = desk.queue.printed().front();
         QVERIFY2(chosen.contains(QLatin1String("Page 2")), qPrintable(chosen));
         QVERIFY(!chosen.contains(QLatin1String("Page 1")));
         QVERIFY(!chosen.contains(QLatin1String("Page 3")));
 
-        QVERIFY(!runFromMenu(frame, false));
-        QTRY_COMPARE_WITH_TIMEOUT(queue.printed().size(), 2, 60000);
-        const QString whole = queue.printed().back();
+        QVERIFY(!runFromMenu(desk.frame, false));
+        QTRY_COMPARE_WITH_TIMEOUT(desk.queue.printed().size(), 2, 60000);
+        const QString whole = desk.queue.printed().back();
         for (const char *page : {"Page 1", "Page 2", "Page 3"})
             QVERIFY2(whole.contains(QLatin1String(page)), page);
-        QVERIFY(cat.person.shown.isEmpty());
+        QVERIFY(desk.cat.person.shown.isEmpty());
     }
 };
 
