@@ -1,6 +1,7 @@
 // The printer as the reports see it: whether one is installed, Print Setup,
-// the print dialog of the preview, and printing a page list. The program installs the Qt printer; tests install a scripted
-// one that keeps what it was given.
+// the print dialog of the preview, and printing a page list. The program
+// installs the Qt printer; tests install a scripted one that keeps what it
+// was given.
 #pragma once
 
 #include <QString>

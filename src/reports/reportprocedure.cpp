@@ -230,8 +230,7 @@ bool ReportProcedure::finishReading()
 
 bool ReportProcedure::printFromPreview()
 {
-    // The print dialog starts at one copy for every report; the copies asked for there are
-    // made here, the pages sent that many times over in one job.
+    // The print dialog starts at one copy for every report.
     int copies = 1;
     return printer().choose(copies, pages_.count()) && print(copies);
 }

@@ -839,8 +839,15 @@ void BrowseWindow::done(int result)
         if (!lastTabKey_.isEmpty())
             saveLastTab(profilePath(files_.directory(), settingsfile::Preferences), lastTabKey_, tabs_->currentIndex());
         const QString positions = profilePath(files_.directory(), settingsfile::Positions);
-        saveListFormat(positions, objectName(), listControl_,
-                       listFormatWithWidths(currentFormat_, DialogUnits::columnWidths(*list_->header())), formatKeys_);
+        std::vector<int> widths = DialogUnits::columnWidths(*list_->header());
+        // The explorer fits its columns to the window: what it keeps is each column's own width,
+        // so that a column left out of a narrow window comes back in a wider one.
+        if (explorer_) {
+            const DialogUnits units(list_->header()->font());
+            for (size_t i = 0; i < widths.size() && i < columns_.size(); ++i)
+                widths[i] = units.unitsX(columns_[i].width);
+        }
+        saveListFormat(positions, objectName(), listControl_, listFormatWithWidths(currentFormat_, widths), formatKeys_);
         WidgetPlacement placement(*this);
         SaveWindowPlacement(positions, objectName(), placement);
         page_.reset();

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void columnsFillTheList_data();
     void columnsFillTheList();
     void formatKeptUnderTheExplorerKeys();
+    void aColumnLeftOutComesBackInAWiderWindow();
 };
 
 void TestExplorerLists::init()
@@ -197,6 +198,28 @@ void TestExplorerLists::formatKeptUnderTheExplorerKeys()
     const QString positions = profilePath(cat.dir.path(), settingsfile::Positions);
     QVERIFY(readProfile(positions, "XploreSongs", "XploreOrigFormatString-?Browse").startsWith("120L(2)|M~Artist~"));
     QVERIFY(!readProfile(positions, "XploreSongs", "?Browse").isEmpty());
+}
+
+// Closed in a window too narrow for some columns, the explorer keeps their widths all the same.
+void TestExplorerLists::aColumnLeftOutComesBackInAWiderWindow()
+{
+    ScriptedInteraction person;
+    Catalogue cat;
+    {
+        XploreAlbums list(cat.files);
+        QVERIFY(list.start());
+        list.show();
+        list.resize(300, list.height());
+        QCOMPARE(list.listBox()->header()->sectionSize(list.listBox()->header()->count() - 1), 0);
+        list.reject();
+    }
+    XploreAlbums list(cat.files);
+    QVERIFY(list.start());
+    list.show();
+    list.resize(2000, list.height());
+    QHeaderView *header = list.listBox()->header();
+    for (int i = 0; i < header->count(); ++i)
+        QVERIFY2(header->sectionSize(i) > 0, qPrintable(list.listBox()->headerItem()->text(i)));
 }
 
 QTEST_MAIN(TestExplorerLists)
