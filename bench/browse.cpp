@@ -7,12 +7,12 @@
 // Operations: open (first page and the step table), pagedown, pageup, bottom,
 // thumb (drag to the middle), locate (incremental locator on one letter).
 #include "benchreport.h"
-#include "browsepage.h"
 #include "catalogue_generator.h"
+#include "data/datafile.h"
+#include "data/tablesql.h"
+#include "data/view.h"
+#include "engine/browsepage.h"
 #include "rawsongs.h"
-#include "datafile.h"
-#include "tablesql.h"
-#include "view.h"
 
 #include <QDir>
 #include <QFile>

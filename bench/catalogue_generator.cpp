@@ -1,8 +1,8 @@
 #include "catalogue_generator.h"
 
-#include "connection.h"
-#include "datafile.h"
-#include "transaction.h"
+#include "data/connection.h"
+#include "data/datafile.h"
+#include "data/transaction.h"
 
 #include <QDir>
 #include <QFile>

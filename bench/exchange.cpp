@@ -6,15 +6,15 @@
 //                         the same order writing the same text (limit 2)
 #include "benchreport.h"
 #include "catalogue_generator.h"
-#include "datafile.h"
-#include "delimited.h"
-#include "delimitedexport.h"
-#include "fileset.h"
-#include "picture.h"
+#include "data/datafile.h"
+#include "data/picture.h"
+#include "data/record.h"
+#include "data/tablesql.h"
+#include "exchange/delimited.h"
+#include "exchange/delimitedexport.h"
+#include "exchange/songimport.h"
 #include "rawsongs.h"
-#include "record.h"
-#include "songimport.h"
-#include "tablesql.h"
+#include "session/fileset.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -9,16 +9,16 @@
 // locator (a letter typed, then Backspace), pagedown (Home, then Page Down),
 // album_change (Down, then Up, on Browse Albums and Songs: the song list
 // below follows).
-#include "albumlists.h"
 #include "benchreport.h"
-#include "browsepage.h"
-#include "browsesongs.h"
+#include "catalogue/albumlists.h"
+#include "catalogue/browsesongs.h"
+#include "catalogue/explorerlists.h"
 #include "catalogue_generator.h"
-#include "datafile.h"
-#include "explorerlists.h"
-#include "fileset.h"
+#include "data/datafile.h"
+#include "data/tablesql.h"
+#include "engine/browsepage.h"
 #include "rawsongs.h"
-#include "tablesql.h"
+#include "session/fileset.h"
 
 #include <QApplication>
 #include <QDir>

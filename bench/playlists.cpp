@@ -4,16 +4,16 @@
 //                                   inserts in one transaction (limit 3)
 //   playlists_chart_longest_tick    the longest tick of the chart update of a 1,000-entry
 //                                   playlist (at most 50 ms)
-#include "batchprocess.h"
 #include "benchreport.h"
 #include "catalogue_generator.h"
-#include "chart.h"
-#include "datafile.h"
-#include "fileset.h"
-#include "generator.h"
-#include "playlistentries.h"
+#include "data/datafile.h"
+#include "data/tablesql.h"
+#include "engine/batchprocess.h"
+#include "playlists/chart.h"
+#include "playlists/generator.h"
+#include "playlists/playlistentries.h"
 #include "rawsongs.h"
-#include "tablesql.h"
+#include "session/fileset.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -5,14 +5,14 @@
 //   process_longest_tick      the longest tick of that pass (at most 50 ms)
 //   process_autocomplete      completing a prefix against 200,000 artist defaults, over one raw
 //                             prepared lookup (limit 3)
-#include "artistdefaults.h"
-#include "autocomplete.h"
 #include "benchreport.h"
+#include "catalogue/artistdefaults.h"
+#include "catalogue/autocomplete.h"
 #include "catalogue_generator.h"
-#include "datafile.h"
-#include "fileset.h"
+#include "data/datafile.h"
+#include "data/tablesql.h"
 #include "rawsongs.h"
-#include "tablesql.h"
+#include "session/fileset.h"
 
 #include <QDir>
 #include <QElapsedTimer>

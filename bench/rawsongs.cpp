@@ -1,7 +1,7 @@
 #include "rawsongs.h"
 
 #include "catalogue_generator.h"
-#include "schema.h"
+#include "data/schema.h"
 
 #include <QDir>
 #include <sqlite3.h>

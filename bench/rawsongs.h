@@ -3,7 +3,7 @@
 // read into memory as the program must have it.
 #pragma once
 
-#include "tablesql.h"
+#include "data/tablesql.h"
 
 #include <QVariant>
 #include <vector>

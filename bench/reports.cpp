@@ -9,15 +9,15 @@
 //   reports_preview_page_1m       moving to another page of it and drawing that (at most 100 ms)
 #include "benchreport.h"
 #include "catalogue_generator.h"
-#include "datafile.h"
-#include "fileset.h"
-#include "picture.h"
-#include "printer.h"
+#include "data/datafile.h"
+#include "data/picture.h"
+#include "data/settings.h"
+#include "print/printer.h"
 #include "rawsongs.h"
-#include "reportpreview.h"
-#include "reportprocedure.h"
-#include "settings.h"
-#include "songreports.h"
+#include "reports/reportpreview.h"
+#include "reports/reportprocedure.h"
+#include "reports/songreports.h"
+#include "session/fileset.h"
 
 #include <QApplication>
 #include <QDir>

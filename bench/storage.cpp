@@ -5,8 +5,8 @@
 //   storage_get_by_key  get by key at random identifiers (limit 3)
 #include "benchreport.h"
 #include "catalogue_generator.h"
-#include "datafile.h"
-#include "tablesql.h"
+#include "data/datafile.h"
+#include "data/tablesql.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 // line's fields taken apart. Lines and fields stay within their limits and
 // are never cut inside a character, and a field written as the export writes
 // text reads back as itself (less the trailing blanks the export drops).
-#include "delimited.h"
+#include "exchange/delimited.h"
+#include "exchange/songimport.h"
 #include "fuzzinput.h"
-#include "songimport.h"
 
 using namespace crx;
 

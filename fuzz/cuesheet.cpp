@@ -3,9 +3,9 @@
 // and a raw image it may name. A description read without an error has
 // rising track starts and a lead-out after them no later than a disc can
 // hold, and a drive over it plays every track's first frames.
-#include "discaudio.h"
+#include "disc/discaudio.h"
+#include "disc/virtualdrive.h"
 #include "fuzzinput.h"
-#include "virtualdrive.h"
 
 #include <QtEndian>
 

@@ -2,7 +2,7 @@
 // and its album and a few bound names. An expression it accepts must be a
 // condition SQLite itself prepares and runs, with one parameter for each
 // value it bound; one it refuses must say why and where.
-#include "filter.h"
+#include "data/filter.h"
 #include "fuzzinput.h"
 
 #include <sqlite3.h>

@@ -3,12 +3,12 @@
 // file. Its columns are guessed as the window guesses them, every song field
 // is assigned a column in turn, and the file is imported into one catalogue
 // that lives as long as the process.
-#include "fileset.h"
+#include "data/settings.h"
+#include "exchange/songimport.h"
 #include "fuzzinput.h"
-#include "globals.h"
 #include "scriptedinteraction.h"
-#include "settings.h"
-#include "songimport.h"
+#include "session/fileset.h"
+#include "session/globals.h"
 
 #include <QCoreApplication>
 

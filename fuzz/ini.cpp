@@ -1,9 +1,9 @@
 // Settings files: the input is the whole file. A window's placement, its list
 // format and its last tab are restored from it, and a key is written: the key
 // then reads back as written and another key of its section reads as before.
+#include "data/placement.h"
+#include "data/profile.h"
 #include "fuzzinput.h"
-#include "placement.h"
-#include "profile.h"
 
 using namespace crx;
 

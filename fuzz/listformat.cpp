@@ -2,9 +2,9 @@
 // input is a format, the bytes of the rest new column widths. A format is
 // kept as written, a width change touches only the widths, and every
 // column's picture shows a value.
+#include "engine/listformat.h"
+#include "data/picture.h"
 #include "fuzzinput.h"
-#include "listformat.h"
-#include "picture.h"
 
 using namespace crx;
 

@@ -2,8 +2,8 @@
 // list format gives one), the rest a typed or imported text read under it.
 // A date or time read under a picture shows as a text that reads back to
 // what it showed, or a form would refuse its own display on the next check.
+#include "data/picture.h"
 #include "fuzzinput.h"
-#include "picture.h"
 
 using namespace crx;
 

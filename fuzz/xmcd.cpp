@@ -1,10 +1,10 @@
 // The xmcd record DiscTalk leaves in CDDB_LOG.TXT: the input is the file,
 // read line by line as the look-up reads it, its first disc record taken
 // apart and its titles put in proper case as the songs get them.
-#include "cddblookup.h"
+#include "data/linefile.h"
+#include "data/result.h"
+#include "disc/cddblookup.h"
 #include "fuzzinput.h"
-#include "linefile.h"
-#include "result.h"
 
 using namespace crx;
 

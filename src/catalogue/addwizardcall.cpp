@@ -1,4 +1,4 @@
-#include "addwizardcall.h"
+#include "catalogue/addwizardcall.h"
 
 namespace crx {
 namespace {

@@ -1,28 +1,26 @@
-#include "albumform.h"
+#include "catalogue/albumform.h"
 
-#include "albumsongs.h"
-#include "associatedfile.h"
-#include "autocomplete.h"
-#include "cddblookup.h"
-#include "datafile.h"
-#include "fileset.h"
-#include "getreplacecommand.h"
-#include "globals.h"
-#include "interaction.h"
-#include "numberspin.h"
-#include "pagebuttons.h"
-#include "picture.h"
-#include "profile.h"
-#include "readcd.h"
-#include "readingcdwindow.h"
-#include "referencelists.h"
-#include "selectfilenumber.h"
-#include "settings.h"
-#include "songdisplay.h"
-#include "songentry.h"
-#include "songform.h"
-#include "tracklist.h"
-#include "windowwait.h"
+#include "catalogue/albumsongs.h"
+#include "catalogue/associatedfile.h"
+#include "catalogue/autocomplete.h"
+#include "catalogue/disccalls.h"
+#include "catalogue/getreplacecommand.h"
+#include "catalogue/referencelists.h"
+#include "catalogue/selectfilenumber.h"
+#include "catalogue/songentry.h"
+#include "catalogue/songform.h"
+#include "catalogue/tracklist.h"
+#include "data/datafile.h"
+#include "data/picture.h"
+#include "data/profile.h"
+#include "data/settings.h"
+#include "session/fileset.h"
+#include "session/globals.h"
+#include "session/interaction.h"
+#include "session/songdisplay.h"
+#include "ui/numberspin.h"
+#include "ui/pagebuttons.h"
+#include "ui/windowwait.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -323,16 +321,29 @@ void UpdateAlbum::buildOther(QWidget *page)
             QRect(EntryX, 325, 50, RowHeight), page, QStringLiteral("Rating"), 10);
 }
 
+namespace {
+
+// Without the disc windows there is nothing to read or look up with.
+bool discSupport(bool present)
+{
+    if (!present)
+        interaction().message(QStringLiteral("CD"), QStringLiteral("This program was built without CD support."),
+                              Icon::Exclamation, OK, OK);
+    return present;
+}
+
+} // namespace
+
 void UpdateAlbum::readCompactDisc()
 {
     takeTyped();
+    if (!discSupport(bool(discCalls().read)))
+        return;
     const WindowWait wait(*this, QStringLiteral("the CD"));
-    ReadingCdWindow progress(this);
-    if (ReadCompactDisc(files_, ReadMode::Full, false, progress)) {
-        const DiscId disc = ComputeDiscId(trackTable());
+    if (const std::optional<DiscSummary> disc = discCalls().read(files_, DiscReading::Full, this)) {
         Record &album = session().file().buffer();
-        album.set("ALB:XCCD", disc.id);
-        album.set("ALB:TotalTime", disc.playingTime);
+        album.set("ALB:XCCD", disc->id);
+        album.set("ALB:TotalTime", disc->playingTime);
     }
     load();
     showSongs();
@@ -341,9 +352,10 @@ void UpdateAlbum::readCompactDisc()
 void UpdateAlbum::lookUpCddb()
 {
     takeTyped();
+    if (!discSupport(bool(discCalls().lookUpCddb)))
+        return;
     const WindowWait wait(*this, QStringLiteral("DiscTalk"));
-    ReadingCdWindow progress(this);
-    LookUpCddb(files_, progress);
+    discCalls().lookUpCddb(files_, this);
     load();
     showSongs();
     // DiscTalk may have been given another server while it ran.
@@ -353,11 +365,12 @@ void UpdateAlbum::lookUpCddb()
 void UpdateAlbum::readDiscIdentifier()
 {
     takeTyped();
+    if (!discSupport(bool(discCalls().read)))
+        return;
     const WindowWait wait(*this, QStringLiteral("the CD"));
     Record &album = session().file().buffer();
     const QString kept = album.get("ALB:CDIdentifier").toString();
-    ReadingCdWindow progress(this);
-    if (ReadCompactDisc(files_, ReadMode::Identify, false, progress))
+    if (discCalls().read(files_, DiscReading::Identify, this))
         interaction().message(QStringLiteral("Process complete"),
                               album.get("ALB:CDIdentifier").toString() != kept
                                   ? QStringLiteral("CD Identification updated.")

@@ -6,7 +6,7 @@
 // in albumsongs.h.
 #pragma once
 
-#include "formwindow.h"
+#include "ui/formwindow.h"
 
 class QComboBox;
 class QLabel;

@@ -4,7 +4,7 @@
 // chosen for it, and the tab they last showed ("AlbumTab").
 #pragma once
 
-#include "browsewindow.h"
+#include "ui/browsewindow.h"
 
 class QMenu;
 

@@ -1,11 +1,11 @@
-#include "albumsongs.h"
+#include "catalogue/albumsongs.h"
 
-#include "datafile.h"
-#include "fileset.h"
-#include "interaction.h"
-#include "replacetext.h"
-#include "transaction.h"
-#include "view.h"
+#include "catalogue/replacetext.h"
+#include "data/datafile.h"
+#include "data/transaction.h"
+#include "data/view.h"
+#include "session/fileset.h"
+#include "session/interaction.h"
 
 #include <optional>
 #include <vector>

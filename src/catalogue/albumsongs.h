@@ -5,7 +5,7 @@
 // transaction: all of it lands or none of it.
 #pragma once
 
-#include "runningorder.h"
+#include "data/runningorder.h"
 
 #include <QString>
 

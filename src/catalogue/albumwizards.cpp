@@ -1,13 +1,13 @@
-#include "albumwizards.h"
+#include "catalogue/albumwizards.h"
 
-#include "albumsongs.h"
-#include "datafile.h"
-#include "fileset.h"
-#include "globals.h"
-#include "numberspin.h"
-#include "settings.h"
-#include "songentry.h"
-#include "tracklist.h"
+#include "catalogue/albumsongs.h"
+#include "catalogue/songentry.h"
+#include "catalogue/tracklist.h"
+#include "data/datafile.h"
+#include "data/settings.h"
+#include "session/fileset.h"
+#include "session/globals.h"
+#include "ui/numberspin.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -6,9 +6,9 @@
 // a new album after each one is written.
 #pragma once
 
-#include "albumform.h"
+#include "catalogue/albumform.h"
 
-#include "record.h"
+#include "data/record.h"
 
 class QLabel;
 class QRadioButton;

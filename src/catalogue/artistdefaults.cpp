@@ -1,9 +1,9 @@
-#include "artistdefaults.h"
+#include "catalogue/artistdefaults.h"
 
-#include "datafile.h"
-#include "fileset.h"
-#include "processwindow.h"
-#include "tablesql.h"
+#include "data/datafile.h"
+#include "data/tablesql.h"
+#include "session/fileset.h"
+#include "ui/processwindow.h"
 
 namespace crx {
 

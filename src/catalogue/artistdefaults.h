@@ -2,7 +2,7 @@
 // category of their first song in artist order.
 #pragma once
 
-#include "batchprocess.h"
+#include "engine/batchprocess.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "associatedfile.h"
+#include "catalogue/associatedfile.h"
 
-#include "interaction.h"
+#include "session/interaction.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,9 +1,9 @@
-#include "autocomplete.h"
+#include "catalogue/autocomplete.h"
 
-#include "datafile.h"
-#include "fileset.h"
-#include "interaction.h"
-#include "result.h"
+#include "data/datafile.h"
+#include "data/result.h"
+#include "session/fileset.h"
+#include "session/interaction.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

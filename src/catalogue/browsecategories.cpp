@@ -1,7 +1,7 @@
-#include "browsecategories.h"
+#include "catalogue/browsecategories.h"
 
-#include "fileset.h"
-#include "updatecategories.h"
+#include "catalogue/updatecategories.h"
+#include "session/fileset.h"
 
 namespace crx {
 

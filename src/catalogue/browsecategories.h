@@ -1,7 +1,7 @@
 // The category list: one tab in category order with a step locator; its form is UpdateCategories.
 #pragma once
 
-#include "browsewindow.h"
+#include "ui/browsewindow.h"
 
 #include <optional>
 

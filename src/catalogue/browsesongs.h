@@ -4,7 +4,7 @@
 // and the album form behind Album. Rows drag onto an album's track list.
 #pragma once
 
-#include "browsewindow.h"
+#include "ui/browsewindow.h"
 
 namespace crx {
 

@@ -1,11 +1,11 @@
-#include "explorerlists.h"
+#include "catalogue/explorerlists.h"
 
-#include "albumform.h"
-#include "fileset.h"
-#include "referencelists.h"
-#include "songdisplay.h"
-#include "songform.h"
-#include "tracklist.h"
+#include "catalogue/albumform.h"
+#include "catalogue/referencelists.h"
+#include "catalogue/songform.h"
+#include "catalogue/tracklist.h"
+#include "session/fileset.h"
+#include "session/songdisplay.h"
 
 #include <QPushButton>
 #include <QTreeWidget>

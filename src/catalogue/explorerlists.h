@@ -3,8 +3,8 @@
 // the list.
 #pragma once
 
-#include "addwizardcall.h"
-#include "browsewindow.h"
+#include "catalogue/addwizardcall.h"
+#include "ui/browsewindow.h"
 
 namespace crx {
 

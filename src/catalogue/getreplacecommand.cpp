@@ -1,6 +1,6 @@
-#include "getreplacecommand.h"
+#include "catalogue/getreplacecommand.h"
 
-#include "widgetplacement.h"
+#include "ui/widgetplacement.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

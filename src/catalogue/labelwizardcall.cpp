@@ -1,4 +1,4 @@
-#include "labelwizardcall.h"
+#include "catalogue/labelwizardcall.h"
 
 namespace crx {
 namespace {

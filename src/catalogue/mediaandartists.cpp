@@ -1,6 +1,6 @@
-#include "mediaandartists.h"
+#include "catalogue/mediaandartists.h"
 
-#include "fileset.h"
+#include "session/fileset.h"
 
 namespace crx {
 

@@ -1,8 +1,8 @@
 // The media formats and the artist defaults: their lists and forms.
 #pragma once
 
-#include "browsewindow.h"
-#include "formwindow.h"
+#include "ui/browsewindow.h"
+#include "ui/formwindow.h"
 
 #include <optional>
 

@@ -1,11 +1,11 @@
-#include "referencelists.h"
+#include "catalogue/referencelists.h"
 
-#include "datafile.h"
-#include "fileset.h"
-#include "interaction.h"
+#include "data/datafile.h"
+#include "session/fileset.h"
+#include "session/interaction.h"
 
-#include "songentry.h"
-#include "standardmessages.h"
+#include "catalogue/songentry.h"
+#include "session/standardmessages.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "replacetext.h"
+#include "catalogue/replacetext.h"
 
 namespace crx {
 

@@ -1,4 +1,4 @@
-#include "selectaddmode.h"
+#include "catalogue/selectaddmode.h"
 
 #include <QGroupBox>
 #include <QPushButton>

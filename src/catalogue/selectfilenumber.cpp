@@ -1,8 +1,8 @@
-#include "selectfilenumber.h"
+#include "catalogue/selectfilenumber.h"
 
-#include "browsecategories.h"
-#include "referencelists.h"
-#include "songdisplay.h"
+#include "catalogue/browsecategories.h"
+#include "catalogue/referencelists.h"
+#include "session/songdisplay.h"
 
 #include <QPushButton>
 #include <QTabBar>

@@ -3,7 +3,7 @@
 // file's buffer.
 #pragma once
 
-#include "browsewindow.h"
+#include "ui/browsewindow.h"
 
 namespace crx {
 

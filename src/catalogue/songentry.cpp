@@ -1,12 +1,12 @@
-#include "songentry.h"
+#include "catalogue/songentry.h"
 
-#include "datafile.h"
-#include "fileset.h"
-#include "numbering.h"
-#include "picture.h"
-#include "settings.h"
-#include "standardmessages.h"
-#include "view.h"
+#include "data/datafile.h"
+#include "data/picture.h"
+#include "data/settings.h"
+#include "data/view.h"
+#include "session/fileset.h"
+#include "session/numbering.h"
+#include "session/standardmessages.h"
 
 
 namespace crx {

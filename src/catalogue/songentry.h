@@ -4,7 +4,7 @@
 // in the form and the artist default a song leaves behind.
 #pragma once
 
-#include "record.h"
+#include "data/record.h"
 
 #include <QString>
 

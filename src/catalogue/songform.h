@@ -4,7 +4,7 @@
 // Information", OK and Cancel. The rules of song entry are in songentry.h.
 #pragma once
 
-#include "formwindow.h"
+#include "ui/formwindow.h"
 
 #include <functional>
 #include <optional>

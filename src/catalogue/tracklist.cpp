@@ -1,15 +1,15 @@
-#include "tracklist.h"
+#include "catalogue/tracklist.h"
 
-#include "datafile.h"
-#include "dialogunits.h"
-#include "fileset.h"
-#include "listformat.h"
-#include "picture.h"
-#include "placement.h"
-#include "referencelists.h"
-#include "songdisplay.h"
-#include "transaction.h"
-#include "view.h"
+#include "catalogue/referencelists.h"
+#include "data/datafile.h"
+#include "data/picture.h"
+#include "data/placement.h"
+#include "data/transaction.h"
+#include "data/view.h"
+#include "engine/listformat.h"
+#include "session/fileset.h"
+#include "session/songdisplay.h"
+#include "ui/dialogunits.h"
 
 #include <QDragEnterEvent>
 #include <QHeaderView>

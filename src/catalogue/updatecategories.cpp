@@ -1,4 +1,4 @@
-#include "updatecategories.h"
+#include "catalogue/updatecategories.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
 // The category form: one field, the category's name.
 #pragma once
 
-#include "formwindow.h"
+#include "ui/formwindow.h"
 
 namespace crx {
 

@@ -1,4 +1,4 @@
-#include "buildinfo.h"
+#include "data/buildinfo.h"
 
 namespace crx {
 

@@ -1,7 +1,7 @@
-#include "connection.h"
+#include "data/connection.h"
 
-#include "result.h"
-#include "tablesql.h"
+#include "data/result.h"
+#include "data/tablesql.h"
 
 #include <QFileInfo>
 #include <QUrl>

@@ -1,9 +1,9 @@
-#include "cursor.h"
+#include "data/cursor.h"
 
-#include "connection.h"
-#include "datafile.h"
-#include "result.h"
-#include "tablesql.h"
+#include "data/connection.h"
+#include "data/datafile.h"
+#include "data/result.h"
+#include "data/tablesql.h"
 
 #include <algorithm>
 #include <sqlite3.h>

@@ -3,7 +3,7 @@
 // stays open between two reads and other processes can write in between.
 #pragma once
 
-#include "record.h"
+#include "data/record.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,8 +1,8 @@
-#include "datafile.h"
+#include "data/datafile.h"
 
-#include "connection.h"
-#include "cursor.h"
-#include "tablesql.h"
+#include "data/connection.h"
+#include "data/cursor.h"
+#include "data/tablesql.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -9,9 +9,9 @@
 // so that windows running side by side each keep their own current record.
 #pragma once
 
-#include "record.h"
-#include "result.h"
-#include "schema.h"
+#include "data/record.h"
+#include "data/result.h"
+#include "data/schema.h"
 
 #include <QByteArray>
 #include <QString>

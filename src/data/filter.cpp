@@ -1,4 +1,4 @@
-#include "filter.h"
+#include "data/filter.h"
 
 namespace crx {
 namespace {

@@ -1,4 +1,4 @@
-#include "fontnumbers.h"
+#include "data/fontnumbers.h"
 
 namespace crx {
 namespace {

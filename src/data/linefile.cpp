@@ -1,6 +1,6 @@
-#include "linefile.h"
+#include "data/linefile.h"
 
-#include "result.h"
+#include "data/result.h"
 
 #include <QDir>
 #include <QLocale>

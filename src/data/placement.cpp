@@ -1,6 +1,6 @@
-#include "placement.h"
+#include "data/placement.h"
 
-#include "profile.h"
+#include "data/profile.h"
 
 namespace crx {
 

@@ -4,7 +4,7 @@
 // the identity of the stored record it was last read from or written to.
 #pragma once
 
-#include "schema.h"
+#include "data/schema.h"
 
 #include <QString>
 #include <QVariant>

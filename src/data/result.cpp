@@ -1,4 +1,4 @@
-#include "result.h"
+#include "data/result.h"
 
 namespace crx {
 namespace {

@@ -1,4 +1,4 @@
-#include "runningorder.h"
+#include "data/runningorder.h"
 
 #include <algorithm>
 

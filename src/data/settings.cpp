@@ -1,6 +1,6 @@
-#include "settings.h"
+#include "data/settings.h"
 
-#include "profile.h"
+#include "data/profile.h"
 
 #include <QDir>
 #include <variant>

@@ -1,9 +1,9 @@
-#include "storedorder.h"
+#include "data/storedorder.h"
 
-#include "datafile.h"
-#include "result.h"
-#include "transaction.h"
-#include "view.h"
+#include "data/datafile.h"
+#include "data/result.h"
+#include "data/transaction.h"
+#include "data/view.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // transaction each: every record is rewritten, or on an error none.
 #pragma once
 
-#include "runningorder.h"
+#include "data/runningorder.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "tablesql.h"
+#include "data/tablesql.h"
 
 #include <array>
 #include <mutex>

@@ -6,7 +6,7 @@
 // condition so that SQLite uses the index.
 #pragma once
 
-#include "schema.h"
+#include "data/schema.h"
 
 #include <QString>
 #include <QStringList>

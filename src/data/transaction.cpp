@@ -1,8 +1,8 @@
-#include "transaction.h"
+#include "data/transaction.h"
 
-#include "connection.h"
-#include "datafile.h"
-#include "result.h"
+#include "data/connection.h"
+#include "data/datafile.h"
+#include "data/result.h"
 
 #include <sqlite3.h>
 

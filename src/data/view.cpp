@@ -1,8 +1,8 @@
-#include "view.h"
+#include "data/view.h"
 
-#include "datafile.h"
-#include "result.h"
-#include "tablesql.h"
+#include "data/datafile.h"
+#include "data/result.h"
+#include "data/tablesql.h"
 
 namespace crx {
 

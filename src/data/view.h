@@ -3,8 +3,8 @@
 // into the files' record buffers, as reads of the file do.
 #pragma once
 
-#include "cursor.h"
-#include "filter.h"
+#include "data/cursor.h"
+#include "data/filter.h"
 
 #include <QHash>
 #include <QString>

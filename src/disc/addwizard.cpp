@@ -1,13 +1,13 @@
-#include "addwizard.h"
+#include "disc/addwizard.h"
 
-#include "datafile.h"
-#include "fileset.h"
-#include "interaction.h"
-#include "numbering.h"
-#include "standardmessages.h"
-#include "storedorder.h"
-#include "transaction.h"
-#include "view.h"
+#include "data/datafile.h"
+#include "data/storedorder.h"
+#include "data/transaction.h"
+#include "data/view.h"
+#include "session/fileset.h"
+#include "session/interaction.h"
+#include "session/numbering.h"
+#include "session/standardmessages.h"
 
 #include <QDir>
 #include <QLockFile>

@@ -3,8 +3,8 @@
 // OK, which turns them into an album and one song per row.
 #pragma once
 
-#include "record.h"
-#include "runningorder.h"
+#include "data/record.h"
+#include "data/runningorder.h"
 
 #include <QByteArray>
 #include <QString>

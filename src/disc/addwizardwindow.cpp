@@ -1,21 +1,24 @@
-#include "addwizardwindow.h"
+#include "disc/addwizardwindow.h"
 
-#include "addwizardcall.h"
-#include "autocomplete.h"
-#include "childwindow.h"
-#include "datafile.h"
-#include "fileset.h"
-#include "globals.h"
-#include "interaction.h"
-#include "launchers.h"
-#include "pagebuttons.h"
-#include "readcd.h"
-#include "readingcdwindow.h"
-#include "referencelists.h"
-#include "settings.h"
-#include "songdisplay.h"
-#include "songentry.h"
-#include "trackform.h"
+#include "catalogue/addwizardcall.h"
+#include "catalogue/autocomplete.h"
+#include "catalogue/disccalls.h"
+#include "catalogue/referencelists.h"
+#include "catalogue/songentry.h"
+#include "data/datafile.h"
+#include "data/settings.h"
+#include "disc/cddblookup.h"
+#include "disc/discid.h"
+#include "disc/readcd.h"
+#include "disc/readingcdwindow.h"
+#include "disc/trackform.h"
+#include "frame/childwindow.h"
+#include "frame/launchers.h"
+#include "session/fileset.h"
+#include "session/globals.h"
+#include "session/interaction.h"
+#include "session/songdisplay.h"
+#include "ui/pagebuttons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -351,6 +354,19 @@ void registerDiscWindows()
         else
             AddSingleArtist(files, parent).call();
     });
+    DiscCalls disc;
+    disc.read = [](FileSet &files, DiscReading reading, QWidget *parent) -> std::optional<DiscSummary> {
+        ReadingCdWindow progress(parent);
+        if (!ReadCompactDisc(files, reading == DiscReading::Full ? ReadMode::Full : ReadMode::Identify, false, progress))
+            return std::nullopt;
+        const DiscId id = ComputeDiscId(trackTable());
+        return DiscSummary{id.id, id.playingTime};
+    };
+    disc.lookUpCddb = [](FileSet &files, QWidget *parent) {
+        ReadingCdWindow progress(parent);
+        LookUpCddb(files, progress);
+    };
+    setDiscCalls(std::move(disc));
 }
 
 } // namespace crx

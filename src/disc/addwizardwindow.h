@@ -5,8 +5,8 @@
 // them an album and its songs (addwizard.h).
 #pragma once
 
-#include "addwizard.h"
-#include "formwindow.h"
+#include "disc/addwizard.h"
+#include "ui/formwindow.h"
 
 class QCheckBox;
 class QComboBox;
@@ -74,7 +74,8 @@ public:
     explicit AddCompilation(FileSet &files, QWidget *parent = nullptr) : AddWizardWindow(files, true, parent) {}
 };
 
-// Registers the launchers of F4 and F6 and the wizard the song form and the album explorer call.
+// Registers the launchers of F4 and F6, the wizard the song form and the album explorer call,
+// and the disc read and CDDB look-up of the album forms.
 void registerDiscWindows();
 
 } // namespace crx

@@ -1,4 +1,4 @@
-#include "audiooutput.h"
+#include "disc/audiooutput.h"
 
 #include <QElapsedTimer>
 #include <QMutex>

@@ -1,7 +1,7 @@
-#include "cdaudio.h"
+#include "disc/cdaudio.h"
 
-#include "discid.h"
-#include "eventlog.h"
+#include "disc/discid.h"
+#include "disc/eventlog.h"
 
 #include <QDir>
 #include <QStringList>

@@ -25,8 +25,8 @@
 // drive busy reading the sound does not hold up the caller.
 #pragma once
 
-#include "cddrive.h"
-#include "playback.h"
+#include "disc/cddrive.h"
+#include "disc/playback.h"
 
 #include <QString>
 #include <map>

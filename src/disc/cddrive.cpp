@@ -1,8 +1,8 @@
-#include "cddrive.h"
+#include "disc/cddrive.h"
 
-#include "cdiodrive.h"
-#include "settings.h"
-#include "virtualdrive.h"
+#include "data/settings.h"
+#include "disc/cdiodrive.h"
+#include "disc/virtualdrive.h"
 
 namespace crx {
 

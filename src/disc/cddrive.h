@@ -4,7 +4,7 @@
 // disc description file (virtualdrive.h).
 #pragma once
 
-#include "discaudio.h"
+#include "disc/discaudio.h"
 
 #include <QString>
 #include <memory>

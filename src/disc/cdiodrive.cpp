@@ -1,4 +1,4 @@
-#include "cdiodrive.h"
+#include "disc/cdiodrive.h"
 
 #include <cdio/cdio.h>
 #include <cdio/logging.h>

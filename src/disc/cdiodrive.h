@@ -2,7 +2,7 @@
 // its sound through libcdio-paranoia.
 #pragma once
 
-#include "cddrive.h"
+#include "disc/cddrive.h"
 
 namespace crx {
 

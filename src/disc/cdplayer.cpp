@@ -1,14 +1,14 @@
-#include "cdplayer.h"
+#include "disc/cdplayer.h"
 
-#include "buildinfo.h"
-#include "cdaudio.h"
-#include "datafile.h"
-#include "eventlog.h"
-#include "fileset.h"
-#include "globals.h"
-#include "profile.h"
-#include "readcd.h"
-#include "settings.h"
+#include "data/buildinfo.h"
+#include "data/datafile.h"
+#include "data/profile.h"
+#include "data/settings.h"
+#include "disc/cdaudio.h"
+#include "disc/eventlog.h"
+#include "disc/readcd.h"
+#include "session/fileset.h"
+#include "session/globals.h"
 
 #include <QElapsedTimer>
 #include <QStringList>

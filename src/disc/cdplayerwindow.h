@@ -4,8 +4,8 @@
 // preferences window "CD Player Preferences" (CDSetup) sets how often it polls.
 #pragma once
 
-#include "cdplayer.h"
-#include "resizing.h"
+#include "disc/cdplayer.h"
+#include "ui/resizing.h"
 
 #include <QDialog>
 #include <QTimer>

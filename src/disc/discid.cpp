@@ -1,4 +1,4 @@
-#include "discid.h"
+#include "disc/discid.h"
 
 namespace crx {
 

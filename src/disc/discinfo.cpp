@@ -1,7 +1,7 @@
-#include "discinfo.h"
+#include "disc/discinfo.h"
 
-#include "cdaudio.h"
-#include "readcd.h"
+#include "disc/cdaudio.h"
+#include "disc/readcd.h"
 
 #include <QTextStream>
 

@@ -1,7 +1,7 @@
-#include "eventlog.h"
+#include "disc/eventlog.h"
 
-#include "result.h"
-#include "settings.h"
+#include "data/result.h"
+#include "data/settings.h"
 
 #include <QDir>
 

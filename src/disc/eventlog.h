@@ -2,7 +2,7 @@
 // player, written only while the setting UseLog is on.
 #pragma once
 
-#include "linefile.h"
+#include "data/linefile.h"
 
 #include <QString>
 

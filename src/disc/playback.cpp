@@ -1,6 +1,6 @@
-#include "playback.h"
+#include "disc/playback.h"
 
-#include "audiooutput.h"
+#include "disc/audiooutput.h"
 
 #include <QThread>
 #include <QTimer>

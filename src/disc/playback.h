@@ -6,7 +6,7 @@
 // on silently, so that positions move as they would.
 #pragma once
 
-#include "discaudio.h"
+#include "disc/discaudio.h"
 
 #include <QMutex>
 #include <QString>

@@ -1,15 +1,15 @@
-#include "readcd.h"
+#include "disc/readcd.h"
 
-#include "cdaudio.h"
-#include "datafile.h"
-#include "fileset.h"
-#include "globals.h"
-#include "interaction.h"
-#include "numbering.h"
-#include "profile.h"
-#include "settings.h"
-#include "standardmessages.h"
-#include "transaction.h"
+#include "data/datafile.h"
+#include "data/profile.h"
+#include "data/settings.h"
+#include "data/transaction.h"
+#include "disc/cdaudio.h"
+#include "session/fileset.h"
+#include "session/globals.h"
+#include "session/interaction.h"
+#include "session/numbering.h"
+#include "session/standardmessages.h"
 
 #include <vector>
 

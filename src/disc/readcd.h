@@ -4,7 +4,7 @@
 // frame offset. Everything goes through SendMciCommand.
 #pragma once
 
-#include "discid.h"
+#include "disc/discid.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "readingcdwindow.h"
+#include "disc/readingcdwindow.h"
 
-#include "widgetplacement.h"
+#include "ui/widgetplacement.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // line, a bar of steps and a Cancel button that the read does not act on.
 #pragma once
 
-#include "readcd.h"
+#include "disc/readcd.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "soundoutput.h"
+#include "disc/soundoutput.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

@@ -2,7 +2,7 @@
 // Multimedia's QAudioSink on the default output device.
 #pragma once
 
-#include "audiooutput.h"
+#include "disc/audiooutput.h"
 
 namespace crx {
 

@@ -1,7 +1,7 @@
-#include "trackform.h"
+#include "disc/trackform.h"
 
-#include "datafile.h"
-#include "fileset.h"
+#include "data/datafile.h"
+#include "session/fileset.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 // compilation wizard.
 #pragma once
 
-#include "formwindow.h"
+#include "ui/formwindow.h"
 
 namespace crx {
 

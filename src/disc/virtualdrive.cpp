@@ -1,7 +1,7 @@
-#include "virtualdrive.h"
+#include "disc/virtualdrive.h"
 
-#include "discid.h"
-#include "settings.h"
+#include "data/settings.h"
+#include "disc/discid.h"
 
 #include <QDir>
 #include <QFile>

@@ -19,7 +19,7 @@
 // with the reason in reason().
 #pragma once
 
-#include "cddrive.h"
+#include "disc/cddrive.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "delimited.h"
+#include "exchange/delimited.h"
 
-#include "picture.h"
+#include "data/picture.h"
 
 #include <QStringDecoder>
 

@@ -5,7 +5,7 @@
 // characters of a line, never cutting a character in two).
 #pragma once
 
-#include "picture.h"
+#include "data/picture.h"
 
 #include <QFile>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "delimitedexport.h"
+#include "exchange/delimitedexport.h"
 
-#include "datafile.h"
-#include "delimited.h"
-#include "fileset.h"
-#include "record.h"
-#include "songdisplay.h"
+#include "data/datafile.h"
+#include "data/record.h"
+#include "exchange/delimited.h"
+#include "session/fileset.h"
+#include "session/songdisplay.h"
 
 #include <QFileInfo>
 #include <cerrno>

@@ -4,9 +4,9 @@
 // it only once the export is complete.
 #pragma once
 
-#include "batchprocess.h"
-#include "delimited.h"
-#include "songdisplay.h"
+#include "engine/batchprocess.h"
+#include "exchange/delimited.h"
+#include "session/songdisplay.h"
 
 #include <QTemporaryFile>
 #include <map>

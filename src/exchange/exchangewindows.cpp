@@ -1,15 +1,15 @@
-#include "exchangewindows.h"
+#include "exchange/exchangewindows.h"
 
-#include "childwindow.h"
-#include "dialogunits.h"
-#include "fileset.h"
-#include "interaction.h"
-#include "launchers.h"
-#include "pagebuttons.h"
-#include "profile.h"
-#include "progresspage.h"
-#include "settings.h"
-#include "widgetplacement.h"
+#include "data/profile.h"
+#include "data/settings.h"
+#include "frame/childwindow.h"
+#include "frame/launchers.h"
+#include "session/fileset.h"
+#include "session/interaction.h"
+#include "ui/dialogunits.h"
+#include "ui/pagebuttons.h"
+#include "ui/progresspage.h"
+#include "ui/widgetplacement.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

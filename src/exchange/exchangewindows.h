@@ -4,9 +4,9 @@
 // Each runs beside the other windows.
 #pragma once
 
-#include "delimited.h"
-#include "delimitedexport.h"
-#include "songimport.h"
+#include "exchange/delimited.h"
+#include "exchange/delimitedexport.h"
+#include "exchange/songimport.h"
 
 #include <QDialog>
 #include <memory>

@@ -1,12 +1,12 @@
-#include "songimport.h"
+#include "exchange/songimport.h"
 
-#include "datafile.h"
-#include "delimitedexport.h"
-#include "fileset.h"
-#include "numbering.h"
-#include "picture.h"
-#include "record.h"
-#include "result.h"
+#include "data/datafile.h"
+#include "data/picture.h"
+#include "data/record.h"
+#include "data/result.h"
+#include "exchange/delimitedexport.h"
+#include "session/fileset.h"
+#include "session/numbering.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>

@@ -8,7 +8,7 @@
 // committed every two seconds and at the end.
 #pragma once
 
-#include "delimited.h"
+#include "exchange/delimited.h"
 
 #include <QElapsedTimer>
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "favouritefonts.h"
+#include "labels/favouritefonts.h"
 
-#include "datafile.h"
-#include "fileset.h"
+#include "data/datafile.h"
+#include "session/fileset.h"
 
 namespace crx {
 namespace {

@@ -3,7 +3,7 @@
 // a colour number and the style a style number (fontnumbers.h).
 #pragma once
 
-#include "fontnumbers.h"
+#include "data/fontnumbers.h"
 
 #include <QString>
 

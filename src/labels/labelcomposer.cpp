@@ -1,8 +1,8 @@
-#include "labelcomposer.h"
+#include "labels/labelcomposer.h"
 
-#include "datafile.h"
-#include "fileset.h"
-#include "view.h"
+#include "data/datafile.h"
+#include "data/view.h"
+#include "session/fileset.h"
 
 #include <algorithm>
 

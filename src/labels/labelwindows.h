@@ -4,10 +4,10 @@
 // UpdateFontFreeform).
 #pragma once
 
-#include "browsewindow.h"
-#include "favouritefonts.h"
-#include "formwindow.h"
-#include "labelcomposer.h"
+#include "labels/favouritefonts.h"
+#include "labels/labelcomposer.h"
+#include "ui/browsewindow.h"
+#include "ui/formwindow.h"
 
 #include <QFont>
 #include <vector>

@@ -4,7 +4,7 @@
 // crxfix) and Info (the record count and the disk name).
 #pragma once
 
-#include "schema.h"
+#include "data/schema.h"
 
 #include <QDialog>
 

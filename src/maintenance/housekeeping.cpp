@@ -1,11 +1,11 @@
-#include "housekeeping.h"
+#include "maintenance/housekeeping.h"
 
-#include "datafile.h"
-#include "fileset.h"
-#include "interaction.h"
-#include "numbering.h"
-#include "picture.h"
-#include "record.h"
+#include "data/datafile.h"
+#include "data/picture.h"
+#include "data/record.h"
+#include "session/fileset.h"
+#include "session/interaction.h"
+#include "session/numbering.h"
 
 #include <QRegularExpression>
 

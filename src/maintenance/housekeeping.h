@@ -4,7 +4,7 @@
 // dates to years, and deleting a range of albums with their songs.
 #pragma once
 
-#include "batchprocess.h"
+#include "engine/batchprocess.h"
 
 #include <QString>
 #include <memory>

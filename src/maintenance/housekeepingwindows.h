@@ -2,7 +2,7 @@
 // window, and "Delete Albums and Related Songs" in front of the range deletion.
 #pragma once
 
-#include "windowwait.h"
+#include "ui/windowwait.h"
 
 #include <QDialog>
 

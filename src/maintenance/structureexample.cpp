@@ -1,6 +1,6 @@
-#include "structureexample.h"
+#include "maintenance/structureexample.h"
 
-#include "schema.h"
+#include "data/schema.h"
 
 #include <QFile>
 #include <QSaveFile>

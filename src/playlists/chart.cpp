@@ -1,7 +1,7 @@
-#include "chart.h"
+#include "playlists/chart.h"
 
-#include "batchprocess.h"
-#include "datafile.h"
+#include "data/datafile.h"
+#include "engine/batchprocess.h"
 
 #include <QRegularExpression>
 

@@ -1,11 +1,11 @@
-#include "generator.h"
+#include "playlists/generator.h"
 
-#include "datafile.h"
-#include "fileset.h"
-#include "numbering.h"
-#include "picture.h"
-#include "result.h"
-#include "transaction.h"
+#include "data/datafile.h"
+#include "data/picture.h"
+#include "data/result.h"
+#include "data/transaction.h"
+#include "session/fileset.h"
+#include "session/numbering.h"
 
 #include <QRegularExpression>
 

@@ -1,10 +1,10 @@
-#include "playlistentries.h"
+#include "playlists/playlistentries.h"
 
-#include "datafile.h"
-#include "fileset.h"
-#include "numbering.h"
-#include "result.h"
-#include "view.h"
+#include "data/datafile.h"
+#include "data/result.h"
+#include "data/view.h"
+#include "session/fileset.h"
+#include "session/numbering.h"
 
 namespace crx {
 

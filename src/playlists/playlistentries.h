@@ -4,8 +4,8 @@
 // Each change of several entries is one transaction on PlaylistDetails.
 #pragma once
 
-#include "runningorder.h"
-#include "storedorder.h"
+#include "data/runningorder.h"
+#include "data/storedorder.h"
 
 #include <QByteArray>
 #include <QString>

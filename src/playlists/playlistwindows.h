@@ -3,9 +3,9 @@
 // (UpdatePlaylistDetails) and "Generate Play List" (GeneratePlaylist).
 #pragma once
 
-#include "browsewindow.h"
-#include "formwindow.h"
-#include "playlistentries.h"
+#include "playlists/playlistentries.h"
+#include "ui/browsewindow.h"
+#include "ui/formwindow.h"
 
 #include <QTreeWidget>
 

@@ -1,15 +1,15 @@
-#include "helpwindows.h"
+#include "prefs/helpwindows.h"
 
-#include "buildinfo.h"
-#include "childwindow.h"
-#include "datafile.h"
-#include "fileset.h"
-#include "launchers.h"
-#include "pagebuttons.h"
-#include "picture.h"
-#include "profile.h"
-#include "settings.h"
-#include "widgetplacement.h"
+#include "data/buildinfo.h"
+#include "data/datafile.h"
+#include "data/picture.h"
+#include "data/profile.h"
+#include "data/settings.h"
+#include "frame/childwindow.h"
+#include "frame/launchers.h"
+#include "session/fileset.h"
+#include "ui/pagebuttons.h"
+#include "ui/widgetplacement.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,9 +2,9 @@
 // Day..."), the about box and "Compile Information".
 #pragma once
 
-#include "browsewindow.h"
-#include "formwindow.h"
-#include "tipoftheday.h"
+#include "prefs/tipoftheday.h"
+#include "ui/browsewindow.h"
+#include "ui/formwindow.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "preferences.h"
+#include "prefs/preferences.h"
 
-#include "profile.h"
-#include "settings.h"
+#include "data/profile.h"
+#include "data/settings.h"
 
 namespace crx {
 

@@ -1,14 +1,14 @@
-#include "prefswindows.h"
+#include "prefs/prefswindows.h"
 
-#include "fileset.h"
-#include "interaction.h"
-#include "launchers.h"
-#include "mainframe.h"
-#include "pagebuttons.h"
-#include "preferences.h"
-#include "profile.h"
-#include "settings.h"
-#include "widgetplacement.h"
+#include "data/profile.h"
+#include "data/settings.h"
+#include "frame/launchers.h"
+#include "frame/mainframe.h"
+#include "prefs/preferences.h"
+#include "session/fileset.h"
+#include "session/interaction.h"
+#include "ui/pagebuttons.h"
+#include "ui/widgetplacement.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
-#include "tipoftheday.h"
+#include "prefs/tipoftheday.h"
 
-#include "datafile.h"
-#include "fileset.h"
+#include "data/datafile.h"
+#include "session/fileset.h"
 
 namespace crx {
 

@@ -1,7 +1,7 @@
-#include "qtprinter.h"
+#include "reports/qtprinter.h"
 
-#include "interaction.h"
-#include "pagelist.h"
+#include "print/pagelist.h"
+#include "session/interaction.h"
 
 #include <QApplication>
 #include <QPainter>

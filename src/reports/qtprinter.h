@@ -3,7 +3,7 @@
 // (printer, copies, pages) holds for the print it was asked for.
 #pragma once
 
-#include "printer.h"
+#include "print/printer.h"
 
 #include <QPrinter>
 

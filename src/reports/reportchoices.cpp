@@ -1,4 +1,4 @@
-#include "reportchoices.h"
+#include "reports/reportchoices.h"
 
 namespace crx {
 

@@ -1,9 +1,9 @@
-#include "reportcriteria.h"
+#include "reports/reportcriteria.h"
 
-#include "profile.h"
-#include "reportchoices.h"
-#include "settings.h"
-#include "widgetplacement.h"
+#include "data/profile.h"
+#include "data/settings.h"
+#include "reports/reportchoices.h"
+#include "ui/widgetplacement.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

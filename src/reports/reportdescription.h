@@ -6,8 +6,8 @@
 // procedure (reportprocedure.h) runs every description.
 #pragma once
 
-#include "fileset.h"
-#include "pagelist.h"
+#include "print/pagelist.h"
+#include "session/fileset.h"
 
 #include <QString>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "reportpages.h"
+#include "reports/reportpages.h"
 
 namespace crx {
 

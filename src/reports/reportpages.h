@@ -4,7 +4,7 @@
 // the left, "Page" and its number at the right).
 #pragma once
 
-#include "reportdescription.h"
+#include "reports/reportdescription.h"
 
 #include <QStringList>
 

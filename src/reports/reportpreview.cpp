@@ -1,13 +1,13 @@
-#include "reportpreview.h"
+#include "reports/reportpreview.h"
 
-#include "dialogunits.h"
-#include "interaction.h"
-#include "pagelist.h"
-#include "printer.h"
-#include "profile.h"
-#include "progresspage.h"
-#include "settings.h"
-#include "widgetplacement.h"
+#include "data/profile.h"
+#include "data/settings.h"
+#include "print/pagelist.h"
+#include "print/printer.h"
+#include "session/interaction.h"
+#include "ui/dialogunits.h"
+#include "ui/progresspage.h"
+#include "ui/widgetplacement.h"
 
 #include <QActionGroup>
 #include <QDialogButtonBox>

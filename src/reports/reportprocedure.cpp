@@ -1,12 +1,12 @@
-#include "reportprocedure.h"
+#include "reports/reportprocedure.h"
 
-#include "datafile.h"
-#include "interaction.h"
-#include "printer.h"
-#include "profile.h"
-#include "record.h"
-#include "reportpages.h"
-#include "settings.h"
+#include "data/datafile.h"
+#include "data/profile.h"
+#include "data/record.h"
+#include "data/settings.h"
+#include "print/printer.h"
+#include "reports/reportpages.h"
+#include "session/interaction.h"
 
 #include <QDate>
 

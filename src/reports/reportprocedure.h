@@ -8,12 +8,12 @@
 // windows that show its progress and its pages drive it.
 #pragma once
 
-#include "batchprocess.h"
-#include "pagelist.h"
-#include "picture.h"
-#include "reportchoices.h"
-#include "reportdescription.h"
-#include "reportstrings.h"
+#include "data/picture.h"
+#include "engine/batchprocess.h"
+#include "print/pagelist.h"
+#include "reports/reportchoices.h"
+#include "reports/reportdescription.h"
+#include "reports/reportstrings.h"
 
 #include <functional>
 #include <memory>

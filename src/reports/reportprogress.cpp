@@ -1,7 +1,7 @@
-#include "reportprogress.h"
+#include "reports/reportprogress.h"
 
-#include "reportprocedure.h"
-#include "widgetplacement.h"
+#include "reports/reportprocedure.h"
+#include "ui/widgetplacement.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "reportstrings.h"
+#include "reports/reportstrings.h"
 
-#include "profile.h"
+#include "data/profile.h"
 
 namespace crx {
 

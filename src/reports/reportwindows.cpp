@@ -1,13 +1,13 @@
-#include "reportwindows.h"
+#include "reports/reportwindows.h"
 
-#include "childwindow.h"
-#include "launchers.h"
-#include "reportcriteria.h"
-#include "reportpreview.h"
-#include "reportprocedure.h"
-#include "reportprogress.h"
-#include "songreports.h"
-#include "widgetplacement.h"
+#include "frame/childwindow.h"
+#include "frame/launchers.h"
+#include "reports/reportcriteria.h"
+#include "reports/reportpreview.h"
+#include "reports/reportprocedure.h"
+#include "reports/reportprogress.h"
+#include "reports/songreports.h"
+#include "ui/widgetplacement.h"
 
 namespace crx {
 

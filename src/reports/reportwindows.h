@@ -4,7 +4,7 @@
 // other windows, so the person can work on while it reads.
 #pragma once
 
-#include "reportdescription.h"
+#include "reports/reportdescription.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "songreports.h"
+#include "reports/songreports.h"
 
-#include "record.h"
-#include "settings.h"
-#include "songdisplay.h"
+#include "data/record.h"
+#include "data/settings.h"
+#include "session/songdisplay.h"
 
 
 namespace crx {

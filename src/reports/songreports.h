@@ -1,7 +1,7 @@
 // The printed lists of songs, as descriptions the report procedure runs.
 #pragma once
 
-#include "reportdescription.h"
+#include "reports/reportdescription.h"
 
 #include <memory>
 

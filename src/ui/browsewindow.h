@@ -5,14 +5,14 @@
 // sort orders, format and form.
 #pragma once
 
-#include "browsepage.h"
-#include "formsession.h"
-#include "listformat.h"
-#include "locator.h"
-#include "picture.h"
-#include "placement.h"
-#include "resizing.h"
-#include "view.h"
+#include "data/picture.h"
+#include "data/placement.h"
+#include "data/view.h"
+#include "engine/browsepage.h"
+#include "engine/formsession.h"
+#include "engine/listformat.h"
+#include "engine/locator.h"
+#include "ui/resizing.h"
 
 #include <QDialog>
 #include <functional>

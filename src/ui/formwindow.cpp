@@ -1,14 +1,14 @@
-#include "formwindow.h"
+#include "ui/formwindow.h"
 
-#include "datafile.h"
-#include "fileset.h"
-#include "numberspin.h"
-#include "help.h"
-#include "picture.h"
-#include "profile.h"
-#include "settings.h"
-#include "standardmessages.h"
-#include "widgetplacement.h"
+#include "data/datafile.h"
+#include "data/picture.h"
+#include "data/profile.h"
+#include "data/settings.h"
+#include "session/fileset.h"
+#include "session/help.h"
+#include "session/standardmessages.h"
+#include "ui/numberspin.h"
+#include "ui/widgetplacement.h"
 
 #include <QApplication>
 #include <QEventLoop>

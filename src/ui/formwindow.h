@@ -3,8 +3,8 @@
 // resizing. Each form of the program is one of these with its own fields.
 #pragma once
 
-#include "formsession.h"
-#include "resizing.h"
+#include "engine/formsession.h"
+#include "ui/resizing.h"
 
 #include <QDialog>
 #include <QList>

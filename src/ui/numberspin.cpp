@@ -1,4 +1,4 @@
-#include "numberspin.h"
+#include "ui/numberspin.h"
 
 namespace crx {
 

@@ -1,4 +1,4 @@
-#include "pagebuttons.h"
+#include "ui/pagebuttons.h"
 
 #include <QLabel>
 #include <QPushButton>

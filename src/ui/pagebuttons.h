@@ -4,7 +4,7 @@
 // rows) up one, to the top, down one and to the bottom, side by side.
 #pragma once
 
-#include "runningorder.h"
+#include "data/runningorder.h"
 
 #include <QPoint>
 #include <QRect>

@@ -1,8 +1,8 @@
-#include "processwindow.h"
+#include "ui/processwindow.h"
 
-#include "dialogunits.h"
-#include "progresspage.h"
-#include "windowwait.h"
+#include "ui/dialogunits.h"
+#include "ui/progresspage.h"
+#include "ui/windowwait.h"
 
 #include <QMainWindow>
 #include <QPushButton>

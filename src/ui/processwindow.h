@@ -4,7 +4,7 @@
 // pass as Cancel does.
 #pragma once
 
-#include "batchprocess.h"
+#include "engine/batchprocess.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "progresspage.h"
+#include "ui/progresspage.h"
 
 #include <QLabel>
 #include <QProgressBar>

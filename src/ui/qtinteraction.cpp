@@ -1,6 +1,6 @@
-#include "qtinteraction.h"
+#include "ui/qtinteraction.h"
 
-#include "windowwait.h"
+#include "ui/windowwait.h"
 
 #include <QApplication>
 #include <QColorDialog>

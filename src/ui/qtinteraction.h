@@ -1,7 +1,7 @@
 // The interaction with the person through Qt's standard dialogs.
 #pragma once
 
-#include "interaction.h"
+#include "session/interaction.h"
 
 #include <memory>
 

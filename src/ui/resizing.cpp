@@ -1,4 +1,4 @@
-#include "resizing.h"
+#include "ui/resizing.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

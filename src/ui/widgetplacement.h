@@ -3,10 +3,10 @@
 // the workspace, its size with the child's frame, maximised within the frame.
 #pragma once
 
-#include "dialogunits.h"
-#include "placement.h"
-#include "profile.h"
-#include "settings.h"
+#include "data/placement.h"
+#include "data/profile.h"
+#include "data/settings.h"
+#include "ui/dialogunits.h"
 
 #include <QMdiSubWindow>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "windowwait.h"
+#include "ui/windowwait.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,23 +1,23 @@
 // The album form: the copy of an album, the track list and its buttons as a
 // person presses them, with the song form answered through the scripted
 // person, and what lands in the song and album files.
-#include "datafile.h"
-#include "fileset.h"
-#include "albumform.h"
-#include "getreplacecommand.h"
-#include "globals.h"
+#include "catalogue/albumform.h"
+#include "catalogue/getreplacecommand.h"
 #include "cataloguefill.h"
+#include "data/datafile.h"
+#include "engine/formsession.h"
 #include "scriptedinteraction.h"
-#include "dialogunits.h"
-#include "formsession.h"
+#include "session/fileset.h"
+#include "session/globals.h"
+#include "ui/dialogunits.h"
 #include <QHeaderView>
-#include "picture.h"
-#include "profile.h"
+#include "catalogue/selectfilenumber.h"
+#include "catalogue/songform.h"
+#include "catalogue/tracklist.h"
+#include "data/picture.h"
+#include "data/profile.h"
+#include "data/settings.h"
 #include "windowsteps.h"
-#include "selectfilenumber.h"
-#include "settings.h"
-#include "songform.h"
-#include "tracklist.h"
 
 #include <QApplication>
 #include <QComboBox>

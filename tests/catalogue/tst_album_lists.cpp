@@ -1,18 +1,18 @@
 // The album lists as a person uses them: the count, the category tabs with
 // their own choices, adding on a category tab, copy, the shared last tab,
 // the album lookup, and the albums with their songs below.
-#include "albumform.h"
-#include "albumlists.h"
-#include "datafile.h"
-#include "fileset.h"
-#include "globals.h"
-#include "profile.h"
+#include "catalogue/albumform.h"
+#include "catalogue/albumlists.h"
+#include "catalogue/songform.h"
+#include "catalogue/tracklist.h"
 #include "cataloguefill.h"
+#include "data/datafile.h"
+#include "data/profile.h"
+#include "data/settings.h"
 #include "scriptedinteraction.h"
+#include "session/fileset.h"
+#include "session/globals.h"
 #include "windowsteps.h"
-#include "settings.h"
-#include "songform.h"
-#include "tracklist.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 // What the album forms do to an album's songs: the running order, the
 // renumbering after a delete, cascade, re-assigning, dropping, the swap and
 // replace passes, and how a song shows in a track list.
-#include "albumsongs.h"
-#include "datafile.h"
-#include "fileset.h"
-#include "replacetext.h"
+#include "catalogue/albumsongs.h"
+#include "catalogue/replacetext.h"
+#include "data/datafile.h"
 #include "scriptedinteraction.h"
-#include "songdisplay.h"
+#include "session/fileset.h"
+#include "session/songdisplay.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

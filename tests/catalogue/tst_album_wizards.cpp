@@ -1,18 +1,18 @@
 // The album wizard, the CDDB wizard and the compilations form: their steps
 // and buttons, the songs of the current side, Finish and Cancel, and what
 // stays in the files.
-#include "albumwizards.h"
-#include "datafile.h"
-#include "fileset.h"
-#include "globals.h"
-#include "launchers.h"
+#include "catalogue/albumwizards.h"
+#include "catalogue/cataloguewindows.h"
+#include "catalogue/songform.h"
+#include "catalogue/tracklist.h"
 #include "cataloguefill.h"
-#include "profile.h"
+#include "data/datafile.h"
+#include "data/profile.h"
+#include "data/settings.h"
+#include "frame/launchers.h"
 #include "scriptedinteraction.h"
-#include "settings.h"
-#include "songform.h"
-#include "tracklist.h"
-#include "windows.h"
+#include "session/fileset.h"
+#include "session/globals.h"
 #include "windowsteps.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 // The batch process engine, told on building the artist defaults.
-#include "artistdefaults.h"
-#include "datafile.h"
-#include "fileset.h"
-#include "processwindow.h"
+#include "catalogue/artistdefaults.h"
+#include "data/datafile.h"
+#include "data/transaction.h"
 #include "scriptedinteraction.h"
-#include "transaction.h"
+#include "session/fileset.h"
+#include "ui/processwindow.h"
 
 #include <QLabel>
 #include <QSet>

@@ -1,9 +1,9 @@
 // Auto-completion of artist names on a bare entry field.
-#include "autocomplete.h"
-#include "datafile.h"
-#include "fileset.h"
-#include "result.h"
+#include "catalogue/autocomplete.h"
+#include "data/datafile.h"
+#include "data/result.h"
 #include "scriptedinteraction.h"
+#include "session/fileset.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>

@@ -1,13 +1,13 @@
 // The category list driven as a person would: keys, the step locator,
 // insert through the form, delete, select mode, and opening from the frame.
-#include "browsecategories.h"
-#include "datafile.h"
-#include "fileset.h"
-#include "formwindow.h"
-#include "launchers.h"
-#include "mainframe.h"
+#include "catalogue/browsecategories.h"
+#include "catalogue/cataloguewindows.h"
+#include "data/datafile.h"
+#include "frame/launchers.h"
+#include "frame/mainframe.h"
 #include "scriptedinteraction.h"
-#include "windows.h"
+#include "session/fileset.h"
+#include "ui/formwindow.h"
 
 #include <QApplication>
 #include <QLineEdit>

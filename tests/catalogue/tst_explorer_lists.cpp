@@ -1,16 +1,16 @@
 // The explorer-style lists: ordering by a click on a column header, the
 // marks, the refusal for a column without a field, the header's popup back
 // to the key order, and the columns always filling the list.
-#include "datafile.h"
-#include "dialogunits.h"
-#include "explorerlists.h"
-#include "fileset.h"
-#include "globals.h"
-#include "placement.h"
-#include "profile.h"
+#include "catalogue/explorerlists.h"
+#include "data/datafile.h"
+#include "data/placement.h"
+#include "data/profile.h"
+#include "data/settings.h"
 #include "scriptedinteraction.h"
+#include "session/fileset.h"
+#include "session/globals.h"
+#include "ui/dialogunits.h"
 #include "windowsteps.h"
-#include "settings.h"
 
 #include <QHeaderView>
 #include <QMenu>

@@ -2,18 +2,18 @@
 // keeps its own current records, so what one does to its record never lands
 // on the record another has highlighted; the frame's hot keys reach it from
 // any field.
-#include "albumlists.h"
-#include "albumwizards.h"
-#include "browsesongs.h"
+#include "catalogue/albumlists.h"
+#include "catalogue/albumwizards.h"
+#include "catalogue/browsesongs.h"
+#include "catalogue/cataloguewindows.h"
+#include "catalogue/songform.h"
 #include "cataloguefill.h"
-#include "datafile.h"
-#include "fileset.h"
-#include "globals.h"
-#include "mainframe.h"
+#include "data/datafile.h"
+#include "data/settings.h"
+#include "frame/mainframe.h"
 #include "scriptedinteraction.h"
-#include "settings.h"
-#include "songform.h"
-#include "windows.h"
+#include "session/fileset.h"
+#include "session/globals.h"
 #include "windowsteps.h"
 
 #include <QApplication>

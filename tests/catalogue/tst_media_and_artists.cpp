@@ -1,10 +1,10 @@
 // The media format and artist default lists and forms, and the popup menus
 // of the lists.
-#include "browsecategories.h"
-#include "datafile.h"
-#include "fileset.h"
-#include "mediaandartists.h"
+#include "catalogue/browsecategories.h"
+#include "catalogue/mediaandartists.h"
+#include "data/datafile.h"
 #include "scriptedinteraction.h"
+#include "session/fileset.h"
 
 #include <QApplication>
 #include <QLineEdit>

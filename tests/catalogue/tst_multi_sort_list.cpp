@@ -2,11 +2,11 @@
 // incremental locators per tab, a tab change that stays on the record, a
 // filter with a reset value, the count in the title, the navigation toolbar
 // and the moves a form with navigation buttons asks for.
-#include "browsewindow.h"
-#include "datafile.h"
-#include "fileset.h"
-#include "formwindow.h"
+#include "data/datafile.h"
 #include "scriptedinteraction.h"
+#include "session/fileset.h"
+#include "ui/browsewindow.h"
+#include "ui/formwindow.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,18 +1,18 @@
 // The song form: preparing a new song, the add-mode choice, filling from an
 // album, the swaps, the time rule, the range, media and category checks, the
 // album link on OK, the associated file and what lands in the files.
-#include "datafile.h"
-#include "fileset.h"
-#include "globals.h"
-#include "numberspin.h"
-#include "picture.h"
+#include "catalogue/albumlists.h"
+#include "catalogue/selectaddmode.h"
+#include "catalogue/songentry.h"
+#include "catalogue/songform.h"
 #include "cataloguefill.h"
+#include "data/datafile.h"
+#include "data/picture.h"
+#include "data/settings.h"
 #include "scriptedinteraction.h"
-#include "selectaddmode.h"
-#include "albumlists.h"
-#include "settings.h"
-#include "songentry.h"
-#include "songform.h"
+#include "session/fileset.h"
+#include "session/globals.h"
+#include "ui/numberspin.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,23 +1,23 @@
 // The song lists as a person uses them: the title's count, the tabs with
 // their filters and locators, the buttons and the popup, the song and album
 // forms behind them, and the song lookup of the album form.
-#include "albumform.h"
-#include "browsesongs.h"
-#include "datafile.h"
-#include "dialogunits.h"
-#include "fileset.h"
-#include "globals.h"
-#include "mediaandartists.h"
-#include "browsecategories.h"
-#include "placement.h"
-#include "profile.h"
+#include "catalogue/albumform.h"
+#include "catalogue/browsecategories.h"
+#include "catalogue/browsesongs.h"
+#include "catalogue/mediaandartists.h"
+#include "catalogue/selectfilenumber.h"
+#include "catalogue/songform.h"
+#include "catalogue/tracklist.h"
 #include "cataloguefill.h"
+#include "data/datafile.h"
+#include "data/placement.h"
+#include "data/profile.h"
+#include "data/settings.h"
 #include "scriptedinteraction.h"
+#include "session/fileset.h"
+#include "session/globals.h"
+#include "ui/dialogunits.h"
 #include "windowsteps.h"
-#include "selectfilenumber.h"
-#include "settings.h"
-#include "songform.h"
-#include "tracklist.h"
 
 #include <QApplication>
 #include <QLineEdit>

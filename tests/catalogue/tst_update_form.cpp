@@ -1,10 +1,10 @@
 // The update form engine, told on the category form: insert with its
 // placeholder, duplicate names, change, delete without a window, another
 // station's change with ditto, and resizing.
-#include "datafile.h"
-#include "fileset.h"
+#include "catalogue/updatecategories.h"
+#include "data/datafile.h"
 #include "scriptedinteraction.h"
-#include "updatecategories.h"
+#include "session/fileset.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,8 +2,8 @@
 // together sharing one connection as they do in the program.
 #pragma once
 
-#include "connection.h"
-#include "datafile.h"
+#include "data/connection.h"
+#include "data/datafile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

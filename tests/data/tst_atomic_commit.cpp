@@ -2,8 +2,8 @@
 // makes it is killed in the middle: a child process deletes an album with all
 // its songs in one transaction and is killed with SIGKILL at varied moments;
 // afterwards the catalogue always holds the album with every song, or neither.
+#include "data/transaction.h"
 #include "storagefixture.h"
-#include "transaction.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>

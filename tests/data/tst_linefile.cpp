@@ -1,7 +1,7 @@
 // Line files: lines read up to their width in UTF-8 or Latin-1, lines
 // written, and the event log's layout.
-#include "linefile.h"
-#include "result.h"
+#include "data/linefile.h"
+#include "data/result.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,6 +1,6 @@
 // Pictures in both directions: a stored value shown as text, and a typed or
 // imported text read back into the stored value.
-#include "picture.h"
+#include "data/picture.h"
 
 #include <QLocale>
 #include <QtTest>

@@ -1,7 +1,7 @@
 // Record buffers: values normalised to their field types, access by name,
 // and the shape of the record layouts.
-#include "record.h"
-#include "schema.h"
+#include "data/record.h"
+#include "data/schema.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 // Settings files: reading and writing keys without disturbing the rest of the
 // file, the preferences with their defaults, window placement, list formats
 // and the last tab.
+#include "data/placement.h"
+#include "data/profile.h"
+#include "data/settings.h"
 #include "filehelpers.h"
-#include "placement.h"
-#include "profile.h"
-#include "settings.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

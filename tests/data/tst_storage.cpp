@@ -1,8 +1,8 @@
 // The storage engine's main paths: creating and opening files, key orders
 // with their rules, reading by key and position, writing with duplicate-key
 // and changed-by-another-station checks, transactions and bulk mode.
+#include "data/transaction.h"
 #include "storagefixture.h"
-#include "transaction.h"
 
 #include <sqlite3.h>
 

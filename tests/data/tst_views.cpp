@@ -1,8 +1,8 @@
 // Views: a key order limited by a key range and a filter expression with
 // bound names, optionally joined to the parent file; and the filter grammar.
-#include "filter.h"
+#include "data/filter.h"
+#include "data/view.h"
 #include "storagefixture.h"
-#include "view.h"
 
 using namespace crx;
 using namespace crx::test;

@@ -2,21 +2,22 @@
 // numbered WAV image and a scripted sound device: the title and songs of a
 // known disc, the new-disc offer and its answers, the buttons, the progress
 // bar, "Do Not Check", and where playing is as the sound is heard.
-#include "albumform.h"
-#include "albumwizards.h"
+#include "catalogue/albumform.h"
+#include "catalogue/albumwizards.h"
+#include "catalogue/songform.h"
+#include "catalogue/tracklist.h"
 #include "cataloguefill.h"
-#include "cdiodrive.h"
-#include "cdplayer.h"
-#include "cdplayerwindow.h"
-#include "datafile.h"
-#include "eventlog.h"
-#include "mainframe.h"
-#include "profile.h"
-#include "readcd.h"
+#include "data/datafile.h"
+#include "data/profile.h"
+#include "disc/addwizardwindow.h"
+#include "disc/cdiodrive.h"
+#include "disc/cdplayer.h"
+#include "disc/cdplayerwindow.h"
+#include "disc/eventlog.h"
+#include "disc/readcd.h"
+#include "frame/mainframe.h"
 #include "scriptedinteraction.h"
 #include "scriptedsound.h"
-#include "songform.h"
-#include "tracklist.h"
 #include "virtualdisc.h"
 #include "windowsteps.h"
 
@@ -143,7 +144,12 @@ class CdPlayerTest : public QObject
 
 private Q_SLOTS:
     // As the program does at start, before the frame makes its menus.
-    void initTestCase() { registerCdPlayer(); }
+    void initTestCase()
+    {
+        registerCdPlayer();
+        // The album wizard the player opens reads the disc through what the disc windows register.
+        registerDiscWindows();
+    }
 
     void noDiscNoOffer()
     {

@@ -2,23 +2,24 @@
 // reads it (the first record, splits, Various discs, continued lines, notes),
 // ProperCase, and the whole look-up from the album form's CDDB button with
 // DiscTalk played by the test.
-#include "albumform.h"
-#include "albumwizards.h"
+#include "catalogue/albumform.h"
+#include "catalogue/albumwizards.h"
+#include "catalogue/tracklist.h"
 #include "cataloguefill.h"
 #include "cddbserver.h"
-#include "cddblookup.h"
-#include "cdaudio.h"
-#include "datafile.h"
-#include "eventlog.h"
-#include "fileset.h"
-#include "formsession.h"
-#include "globals.h"
-#include "profile.h"
-#include "readingcdwindow.h"
+#include "data/datafile.h"
+#include "data/profile.h"
+#include "data/settings.h"
+#include "disc/addwizardwindow.h"
+#include "disc/cdaudio.h"
+#include "disc/cddblookup.h"
+#include "disc/eventlog.h"
+#include "disc/readingcdwindow.h"
+#include "disc/virtualdrive.h"
+#include "engine/formsession.h"
 #include "scriptedinteraction.h"
-#include "settings.h"
-#include "tracklist.h"
-#include "virtualdrive.h"
+#include "session/fileset.h"
+#include "session/globals.h"
 #include "virtualdisc.h"
 #include "windowsteps.h"
 
@@ -101,6 +102,9 @@ class CddbLookup : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The album forms read the disc and look it up through what the disc windows register.
+    void initTestCase() { registerDiscWindows(); }
+
     void properCase_data()
     {
         QTest::addColumn<QString>("text");

@@ -1,7 +1,7 @@
 // The disc identifiers worked out from a table of contents: the published
 // CDDB disc id on tables of our own and the published test vector, and the
 // frame and time conversions with their edge cases.
-#include "discid.h"
+#include "disc/discid.h"
 
 #include <QtTest>
 

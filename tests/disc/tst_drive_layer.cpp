@@ -1,13 +1,13 @@
 // The drive layer: disc descriptions read by the virtual drive (tables of
 // contents and cue sheets, good and malformed), the MCI command strings the
 // device answers, SendMciCommand's replies, and the event log it writes.
-#include "cdaudio.h"
-#include "cdiodrive.h"
-#include "eventlog.h"
-#include "settings.h"
-#include "virtualdrive.h"
+#include "data/settings.h"
+#include "disc/cdaudio.h"
+#include "disc/cdiodrive.h"
+#include "disc/eventlog.h"
+#include "disc/virtualdrive.h"
 
-#include "profile.h"
+#include "data/profile.h"
 #include "scriptedsound.h"
 #include "virtualdisc.h"
 

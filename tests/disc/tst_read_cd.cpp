@@ -2,24 +2,25 @@
 // album buffer, the songs and the add wizard's rows for each kind of call,
 // the drive's failures and their messages, the album form's two buttons as
 // a person presses them, and "cantorix --disc-info".
-#include "albumform.h"
-#include "albumwizards.h"
+#include "catalogue/albumform.h"
+#include "catalogue/albumwizards.h"
+#include "catalogue/songform.h"
+#include "catalogue/tracklist.h"
 #include "cataloguefill.h"
-#include "cdaudio.h"
-#include "cdiodrive.h"
-#include "datafile.h"
-#include "eventlog.h"
-#include "fileset.h"
-#include "formsession.h"
-#include "globals.h"
-#include "profile.h"
-#include "readcd.h"
-#include "readingcdwindow.h"
+#include "data/datafile.h"
+#include "data/profile.h"
+#include "data/settings.h"
+#include "disc/addwizardwindow.h"
+#include "disc/cdaudio.h"
+#include "disc/cdiodrive.h"
+#include "disc/eventlog.h"
+#include "disc/readcd.h"
+#include "disc/readingcdwindow.h"
+#include "disc/virtualdrive.h"
+#include "engine/formsession.h"
 #include "scriptedinteraction.h"
-#include "songform.h"
-#include "settings.h"
-#include "tracklist.h"
-#include "virtualdrive.h"
+#include "session/fileset.h"
+#include "session/globals.h"
 #include "virtualdisc.h"
 #include "windowsteps.h"
 
@@ -123,6 +124,9 @@ class ReadCd : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The album forms read the disc and look it up through what the disc windows register.
+    void initTestCase() { registerDiscWindows(); }
+
     void fullRead_data()
     {
         QTest::addColumn<QList<int>>("starts");

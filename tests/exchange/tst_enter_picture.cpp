@@ -1,7 +1,7 @@
 // "Enter Picture...": a picture that does not begin with "@" is refused once
 // for each time the person leaves the entry or presses Enter, never twice for
 // one key press, and the entry keeps the picture for correcting.
-#include "exchangewindows.h"
+#include "exchange/exchangewindows.h"
 #include "scriptedinteraction.h"
 #include "windowsteps.h"
 

@@ -2,15 +2,15 @@
 // fields, the encodings and the limits of a line, the column guess, the import
 // rules (time, media codes, categories, blank lines), an add that fails part-way,
 // and an export read back by the import and by Python's csv module.
-#include "datafile.h"
-#include "delimited.h"
-#include "delimitedexport.h"
-#include "fileset.h"
-#include "picture.h"
-#include "record.h"
+#include "data/datafile.h"
+#include "data/picture.h"
+#include "data/record.h"
+#include "data/settings.h"
+#include "exchange/delimited.h"
+#include "exchange/delimitedexport.h"
+#include "exchange/songimport.h"
 #include "scriptedinteraction.h"
-#include "settings.h"
-#include "songimport.h"
+#include "session/fileset.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -4,18 +4,18 @@
 // the other windows, the imported songs joined to albums on Yes; choosing
 // fields for the export, their pictures and order, the file written, and a
 // target left as it was when the songs cannot all be read.
+#include "catalogue/cataloguewindows.h"
 #include "cataloguefill.h"
-#include "datafile.h"
-#include "exchangewindows.h"
-#include "fileset.h"
-#include "housekeepingwindows.h"
-#include "launchers.h"
-#include "mainframe.h"
-#include "picture.h"
-#include "record.h"
+#include "data/datafile.h"
+#include "data/picture.h"
+#include "data/record.h"
+#include "data/settings.h"
+#include "exchange/exchangewindows.h"
+#include "frame/launchers.h"
+#include "frame/mainframe.h"
+#include "maintenance/housekeepingwindows.h"
 #include "scriptedinteraction.h"
-#include "settings.h"
-#include "windows.h"
+#include "session/fileset.h"
 #include "windowsteps.h"
 
 #include <QCheckBox>

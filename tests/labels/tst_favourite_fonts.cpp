@@ -1,8 +1,8 @@
 // Favourite fonts: the style and colour numbers as stored and read back,
 // and the description a label shows for a font, or "Default Font".
-#include "datafile.h"
-#include "favouritefonts.h"
-#include "fileset.h"
+#include "data/datafile.h"
+#include "labels/favouritefonts.h"
+#include "session/fileset.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,10 +1,10 @@
 // What the label wizard writes into a label: artists in reading form, the
 // time suffix, the track lists of the covers and the cassette sides, and the
 // compositions from an album and from a chosen song.
-#include "datafile.h"
-#include "fileset.h"
-#include "labelcomposer.h"
-#include "settings.h"
+#include "data/datafile.h"
+#include "data/settings.h"
+#include "labels/labelcomposer.h"
+#include "session/fileset.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

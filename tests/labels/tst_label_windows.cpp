@@ -1,14 +1,14 @@
 // The label windows as a person uses them: the label list's Add and Copy
 // with the insert priming, the type's elements, the picture size, the fonts
 // chosen for the sides, and the favourite fonts with their font dialog.
-#include "datafile.h"
-#include "fileset.h"
-#include "albumlists.h"
-#include "labelwindows.h"
-#include "mainframe.h"
+#include "catalogue/albumlists.h"
+#include "catalogue/cataloguewindows.h"
+#include "data/datafile.h"
+#include "data/settings.h"
+#include "frame/mainframe.h"
+#include "labels/labelwindows.h"
 #include "scriptedinteraction.h"
-#include "settings.h"
-#include "windows.h"
+#include "session/fileset.h"
 #include "windowsteps.h"
 
 #include <QGroupBox>

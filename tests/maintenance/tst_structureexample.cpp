@@ -3,11 +3,11 @@
 // still reads as a database must be a catalogue file of the layout; one whose
 // first page is damaged is described by the layout only when the caller knows
 // it as the program's own file. The file itself is never changed.
-#include "datafile.h"
+#include "data/datafile.h"
+#include "data/result.h"
+#include "data/schema.h"
 #include "filehelpers.h"
-#include "result.h"
-#include "schema.h"
-#include "structureexample.h"
+#include "maintenance/structureexample.h"
 
 #include <QDir>
 #include <QTemporaryDir>

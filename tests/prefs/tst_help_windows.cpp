@@ -1,17 +1,17 @@
 // The tip of the day's order (the last one shown, going round, gaps), its
 // closing writes, an empty tips file, the tips of a first start, and the about
 // box leading to "Compile Information", through the frame's Help menu.
-#include "buildinfo.h"
 #include "cataloguefill.h"
-#include "datafile.h"
-#include "fileset.h"
-#include "firstrun.h"
-#include "helpwindows.h"
-#include "launchers.h"
-#include "mainframe.h"
-#include "profile.h"
+#include "data/buildinfo.h"
+#include "data/datafile.h"
+#include "data/profile.h"
+#include "data/settings.h"
+#include "frame/firstrun.h"
+#include "frame/launchers.h"
+#include "frame/mainframe.h"
+#include "prefs/helpwindows.h"
 #include "scriptedinteraction.h"
-#include "settings.h"
+#include "session/fileset.h"
 #include "windowsteps.h"
 
 #include <QCheckBox>

@@ -4,17 +4,17 @@
 // dates of songs and albums turned into years on Yes, Cancel undoing every
 // change, and what OK writes.
 #include "cataloguefill.h"
-#include "datafile.h"
-#include "filemanager.h"
-#include "fileset.h"
-#include "housekeepingwindows.h"
-#include "mainframe.h"
-#include "picture.h"
-#include "preferences.h"
-#include "prefswindows.h"
-#include "profile.h"
+#include "data/datafile.h"
+#include "data/picture.h"
+#include "data/profile.h"
+#include "data/settings.h"
+#include "frame/mainframe.h"
+#include "maintenance/filemanager.h"
+#include "maintenance/housekeepingwindows.h"
+#include "prefs/preferences.h"
+#include "prefs/prefswindows.h"
 #include "scriptedinteraction.h"
-#include "settings.h"
+#include "session/fileset.h"
 #include "windowsteps.h"
 
 #include <QCheckBox>

@@ -4,21 +4,21 @@
 // pdftotext. Needs a running CUPS scheduler and the right to add queues (root):
 // scripts/test starts one and then requires this test to run; elsewhere it is
 // skipped with the reason.
+#include "catalogue/cataloguewindows.h"
 #include "cataloguefill.h"
-#include "datafile.h"
-#include "fileset.h"
-#include "mainframe.h"
+#include "data/datafile.h"
+#include "data/settings.h"
+#include "frame/mainframe.h"
 #include "pdftext.h"
-#include "printer.h"
-#include "qtprinter.h"
-#include "reportchoices.h"
-#include "reportcriteria.h"
-#include "reportpreview.h"
-#include "reportprogress.h"
-#include "reportwindows.h"
+#include "print/printer.h"
+#include "reports/qtprinter.h"
+#include "reports/reportchoices.h"
+#include "reports/reportcriteria.h"
+#include "reports/reportpreview.h"
+#include "reports/reportprogress.h"
+#include "reports/reportwindows.h"
 #include "scriptedinteraction.h"
-#include "settings.h"
-#include "windows.h"
+#include "session/fileset.h"
 #include "windowsteps.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 // The Report Preview on page lists of a known length: the single page, the
 // grid of thumbnails and its paging, the zooms, jumping, clicking a
 // thumbnail, Save as PDF, and Exit and Print.
-#include "pagelist.h"
 #include "pdftext.h"
-#include "reportpreview.h"
+#include "print/pagelist.h"
+#include "reports/reportpreview.h"
 #include "scriptedinteraction.h"
 #include "scriptedprinter.h"
 #include "windowsteps.h"

@@ -3,8 +3,8 @@
 // and a file's records read back in the order of a key.
 #pragma once
 
-#include "datafile.h"
-#include "fileset.h"
+#include "data/datafile.h"
+#include "session/fileset.h"
 
 #include <QStringList>
 

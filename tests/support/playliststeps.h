@@ -1,7 +1,7 @@
 // Steps a scripted person takes on the playlist windows.
 #pragma once
 
-#include "playlistwindows.h"
+#include "playlists/playlistwindows.h"
 
 #include <QApplication>
 

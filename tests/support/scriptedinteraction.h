@@ -3,7 +3,7 @@
 // queue is empty), and throws Halted where the program would end.
 #pragma once
 
-#include "interaction.h"
+#include "session/interaction.h"
 
 #include <QQueue>
 #include <QString>

@@ -2,8 +2,8 @@
 // answered as the test says, and keeping every job it was given.
 #pragma once
 
-#include "pagelist.h"
-#include "printer.h"
+#include "print/pagelist.h"
+#include "print/printer.h"
 
 #include <QList>
 

@@ -4,8 +4,8 @@
 // lives.
 #pragma once
 
-#include "audiooutput.h"
-#include "discaudio.h"
+#include "disc/audiooutput.h"
+#include "disc/discaudio.h"
 #include "virtualdisc.h"
 
 #include <QMutex>

@@ -3,12 +3,12 @@
 // settings and globals of a fresh run.
 #pragma once
 
-#include "cdaudio.h"
-#include "eventlog.h"
-#include "fileset.h"
-#include "globals.h"
-#include "settings.h"
-#include "virtualdrive.h"
+#include "data/settings.h"
+#include "disc/cdaudio.h"
+#include "disc/eventlog.h"
+#include "disc/virtualdrive.h"
+#include "session/fileset.h"
+#include "session/globals.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,9 +5,9 @@
 // menu shows.
 #pragma once
 
-#include "browsewindow.h"
-#include "mainframe.h"
-#include "songform.h"
+#include "catalogue/songform.h"
+#include "frame/mainframe.h"
+#include "ui/browsewindow.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 // The backup program: consistent copies while the catalogue is written to,
 // the list of backups, and a restore that keeps the state it replaces.
 #include "backup.h"
-#include "datafile.h"
+#include "data/datafile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -5,12 +5,12 @@
 // A table of damage to an album file checks every recovered record field by
 // field against the intact copy, and their number against the cells SQLite's
 // own dbstat finds on the pages the damage left alone.
-#include "datafile.h"
+#include "data/datafile.h"
+#include "data/record.h"
+#include "data/schema.h"
+#include "maintenance/structureexample.h"
 #include "pagereader.h"
-#include "record.h"
 #include "repair.h"
-#include "schema.h"
-#include "structureexample.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -3,8 +3,8 @@
 // single, several and no matches, and that errors, slow and malformed
 // replies change nothing.
 #include "cddbserver.h"
+#include "data/profile.h"
 #include "disctalk.h"
-#include "profile.h"
 
 #include <QDir>
 #include <QFile>

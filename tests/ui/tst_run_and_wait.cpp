@@ -2,8 +2,8 @@
 // use takes no input and cannot be closed while the program runs, and comes
 // back afterwards; the exit code is handed back, -1 for a program that cannot
 // be started.
-#include "qtinteraction.h"
-#include "windowwait.h"
+#include "ui/qtinteraction.h"
+#include "ui/windowwait.h"
 
 #include <QDialog>
 #include <QLineEdit>

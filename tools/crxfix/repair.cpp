@@ -1,11 +1,11 @@
 #include "repair.h"
 
-#include "datafile.h"
+#include "data/datafile.h"
+#include "data/record.h"
+#include "data/result.h"
+#include "data/schema.h"
+#include "data/tablesql.h"
 #include "pagereader.h"
-#include "record.h"
-#include "result.h"
-#include "schema.h"
-#include "tablesql.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

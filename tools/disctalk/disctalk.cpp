@@ -1,6 +1,6 @@
 #include "disctalk.h"
 
-#include "profile.h"
+#include "data/profile.h"
 
 #include <QDir>
 #include <QEventLoop>
