@@ -1,9 +1,12 @@
 #include "benchreport.h"
 
-#include <QDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <QDir>
+#include <string>
+#include <vector>
 
 namespace crx::bench {
 namespace {
@@ -14,20 +17,65 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            Result &r = results[QString::fromStdString(run.run_name.function_name)];
-            r.seconds = run.GetAdjustedRealTime() / 1e9; // time unit is nanoseconds
+            if (run.run_type != Run::RT_Iteration)
+                continue; // the library's own aggregates: the rounds are taken apart here
+            Rounds &r = results[QString::fromStdString(run.run_name.function_name)];
             const auto items = run.counters.find("items_per_second");
-            if (items != run.counters.end())
-                r.itemsPerSecond = items->second;
+            r.add(std::max<int64_t>(0, run.repetition_index), run.GetAdjustedRealTime() / 1e9, // nanoseconds
+                  items != run.counters.end() ? double(items->second) : 0.0);
         }
     }
 
-    struct Result {
-        double seconds = 0;
-        double itemsPerSecond = 0;
+    // One benchmark's rounds, by round number.
+    struct Rounds {
+        std::map<int64_t, double> seconds, itemsPerSecond;
+        void add(int64_t round, double s, double items)
+        {
+            seconds[round] = s;
+            itemsPerSecond[round] = items;
+        }
     };
-    std::map<QString, Result> results;
+    std::map<QString, Rounds> results;
 };
+
+// The best of the rounds: whatever else the machine does can only add time to a round.
+double fastest(const std::map<int64_t, double> &secondsByRound)
+{
+    double best = 0;
+    for (const auto &[round, seconds] : secondsByRound)
+        if (seconds > 0 && (best == 0 || seconds < best))
+            best = seconds;
+    return best;
+}
+
+double greatest(const std::map<int64_t, double> &byRound)
+{
+    double best = 0;
+    for (const auto &[round, value] : byRound)
+        best = std::max(best, value);
+    return best;
+}
+
+// The rounds asked for on the command line, or these: every pair runs this many times, the
+// rounds of all benchmarks interleaved in random order, so that a busy moment of the machine
+// falls on both sides of a pair alike.
+constexpr int DefaultRounds = 5;
+
+std::vector<char *> withRounds(int argc, char **argv, std::vector<std::string> &added)
+{
+    std::vector<char *> args(argv, argv + argc);
+    const auto given = [&](const char *flag) {
+        return std::any_of(args.begin(), args.end(),
+                           [flag](const char *a) { return std::strncmp(a, flag, std::strlen(flag)) == 0; });
+    };
+    if (!given("--benchmark_repetitions"))
+        added.push_back("--benchmark_repetitions=" + std::to_string(DefaultRounds));
+    if (!given("--benchmark_enable_random_interleaving"))
+        added.push_back("--benchmark_enable_random_interleaving=true");
+    for (std::string &a : added)
+        args.push_back(a.data());
+    return args;
+}
 
 } // namespace
 
@@ -55,19 +103,36 @@ int reportCeiling(const QString &name, double value, const QString &unit, double
 
 int runAndReport(int argc, char **argv, const std::map<QString, Figure> &figures)
 {
-    benchmark::Initialize(&argc, argv);
+    std::vector<std::string> added;
+    std::vector<char *> args = withRounds(argc, argv, added);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     int status = 0;
     for (const auto &[name, figure] : figures) {
         const auto ours = collector.results.find(name + "/ours");
         const auto base = collector.results.find(name + "/baseline");
-        if (ours == collector.results.end() || base == collector.results.end() || base->second.seconds <= 0)
+        if (ours == collector.results.end() || base == collector.results.end())
             continue; // filtered out
-        const double ratio = ours->second.seconds / base->second.seconds;
-        const double value = figure.unit == "rows/s" ? ours->second.itemsPerSecond : ours->second.seconds * 1e6;
-        std::printf("%s %.1f %s ratio=%.2f limit=%.2f\n", qPrintable(name), value, qPrintable(figure.unit), ratio,
-                    figure.limit);
+        const double baseSeconds = fastest(base->second.seconds);
+        if (baseSeconds <= 0)
+            continue;
+        // Each side's fastest round; the spread is the largest ratio of a single round over
+        // the smallest.
+        const double ratio = fastest(ours->second.seconds) / baseSeconds;
+        std::vector<double> roundRatios;
+        for (const auto &[round, seconds] : ours->second.seconds) {
+            const auto other = base->second.seconds.find(round);
+            if (other != base->second.seconds.end() && other->second > 0)
+                roundRatios.push_back(seconds / other->second);
+        }
+        const auto [low, high] = std::minmax_element(roundRatios.begin(), roundRatios.end());
+        const double spread = roundRatios.empty() || *low <= 0 ? 0 : *high / *low;
+        const double value = figure.unit == "rows/s" ? greatest(ours->second.itemsPerSecond)
+                                                     : fastest(ours->second.seconds) * 1e6;
+        std::printf("%s %.1f %s ratio=%.2f limit=%.2f spread=%.2f\n", qPrintable(name), value, qPrintable(figure.unit),
+                    ratio, figure.limit, spread);
         if (ratio > figure.limit)
             status = 1;
     }

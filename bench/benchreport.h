@@ -1,9 +1,12 @@
 // Runs the registered benchmarks and prints each figure against its
 // baseline, measured side by side in the same run:
-//   NAME VALUE UNIT ratio=R limit=L
-// A pair is registered as "<name>/ours" and "<name>/baseline"; R is the time
-// of ours over the time of the baseline (for a rate, baseline rate over ours:
-// the same number), so lower is always better.
+//   NAME VALUE UNIT ratio=R limit=L spread=S
+// A pair is registered as "<name>/ours" and "<name>/baseline". Every
+// benchmark runs in several rounds, the rounds of all of them interleaved in
+// random order; R is the fastest round of ours over the fastest round of the
+// baseline (for a rate, the baseline's best rate over ours: the same number),
+// so lower is always better, and S is the largest ratio of a single round
+// over the smallest, which says how steady the machine was.
 #pragma once
 
 #include <QString>

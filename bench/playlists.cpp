@@ -45,16 +45,36 @@ void removePlaylists(const QString &dir)
         QFile::remove(DataFile(fileDef(id), dir).path());
 }
 
+GeneratorChoices choicesFor(int weighting)
+{
+    GeneratorChoices choices;
+    choices.size = Size;
+    choices.weighting = Weighting(weighting);
+    return choices;
+}
+
 void ours(benchmark::State &state, int weighting)
 {
     FileSet files(big);
     files.use(FileId::Cantorix); // the list the generator is started from holds the files open
     std::mt19937_64 random(42);
-    GeneratorChoices choices;
-    choices.size = Size;
-    choices.weighting = Weighting(weighting);
+    const GeneratorChoices choices = choicesFor(weighting);
     for (auto _ : state)
         lastMade[weighting] = generatePlaylist(files, choices, random, Today);
+    files.release(FileId::Cantorix);
+}
+
+// The rounds run in random order, the baseline of a weighting often before ours: each
+// weighting draws one playlist first, so that the baseline knows from the start how much
+// work ours does.
+void drawOnceEach()
+{
+    FileSet files(big);
+    files.use(FileId::Cantorix);
+    for (int w = 0; w < 5; ++w) {
+        std::mt19937_64 random(42);
+        lastMade[w] = generatePlaylist(files, choicesFor(w), random, Today);
+    }
     files.release(FileId::Cantorix);
 }
 
@@ -83,7 +103,8 @@ void baseline(benchmark::State &state, int weighting)
     std::vector<qint64> numbers(songDef.fields.size());
     std::mt19937_64 random(42);
     const GeneratedPlaylist &made = lastMade[weighting];
-    qint64 playlist = 1000000;
+    // Numbers of its own, new in every round, so that no insert fails on a number taken.
+    static qint64 playlist = 1000000;
     for (auto _ : state) {
         sqlite3_exec(write, "BEGIN", nullptr, nullptr, nullptr);
         ++playlist;
@@ -158,6 +179,7 @@ int main(int argc, char **argv)
         files.release(FileId::PlaylistDetails);
         files.release(FileId::PlaylistMaster);
     }
+    drawOnceEach();
     std::map<QString, Figure> figures;
     for (int w = 0; w < 5; ++w) {
         const QString name = QStringLiteral("playlists_generate_%1").arg(QLatin1String(weightingNames[w]));
