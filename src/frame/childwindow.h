@@ -4,6 +4,7 @@
 
 #include "frame/mainframe.h"
 #include "session/fileset.h"
+#include "ui/widgetplacement.h"
 
 #include <QDialog>
 #include <QMdiArea>
@@ -21,6 +22,19 @@ inline void keepInside(QMdiSubWindow &child, const QRect &workspace)
     const QRect placed = child.geometry();
     child.move(std::clamp(placed.x(), 0, std::max(0, workspace.width() - placed.width())),
                std::clamp(placed.y(), 0, std::max(0, workspace.height() - placed.height())));
+}
+
+// Shows a dialog made for it as a modeless child of the workspace, fitted to the dialog's
+// size; both go when the dialog finishes.
+inline void showInWorkspace(QMdiArea &workspace, QDialog &window)
+{
+    window.setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow *child = workspace.addSubWindow(&window);
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    fitChildToWindow(window);
+    QObject::connect(&window, &QDialog::finished, child, &QWidget::close);
+    child->show();
+    keepInside(*child, workspace.rect());
 }
 
 // Opens a list or form as a modeless child of the frame (several may be open at once), once

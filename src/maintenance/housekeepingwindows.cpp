@@ -39,13 +39,7 @@ struct Pass {
 ProcessWindow *openPassWindow(QMdiArea &workspace, BatchProcess &process, const QString &message)
 {
     auto *window = new ProcessWindow(process, message);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow *child = workspace.addSubWindow(window);
-    child->setAttribute(Qt::WA_DeleteOnClose);
-    fitChildToWindow(*window);
-    QObject::connect(window, &QDialog::finished, child, &QWidget::close);
-    child->show();
-    keepInside(*child, workspace.rect());
+    showInWorkspace(workspace, *window);
     window->begin();
     return window;
 }

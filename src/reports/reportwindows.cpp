@@ -7,7 +7,6 @@
 #include "reports/reportprocedure.h"
 #include "reports/reportprogress.h"
 #include "reports/songreports.h"
-#include "ui/widgetplacement.h"
 
 namespace crx {
 
@@ -40,16 +39,7 @@ public:
     }
 
 private:
-    void show(QDialog *window)
-    {
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        QMdiSubWindow *child = frame_.workspace()->addSubWindow(window);
-        child->setAttribute(Qt::WA_DeleteOnClose);
-        fitChildToWindow(*window);
-        connect(window, &QDialog::finished, child, &QWidget::close);
-        child->show();
-        keepInside(*child, frame_.workspace()->rect());
-    }
+    void show(QDialog *window) { showInWorkspace(*frame_.workspace(), *window); }
 
     void readingOver()
     {
