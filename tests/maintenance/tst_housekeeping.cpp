@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QTreeWidget>
 #include <QTemporaryDir>
@@ -609,6 +610,42 @@ private Q_SLOTS:
         QTRY_COMPARE(cat.records(FileId::Album, "ALB:KeyAlbumID", {"ALB:AlbumID", "ALB:TotalTime"}), albums);
         QTRY_VERIFY(!child<ProcessWindow>(frame));
         QVERIFY(child<DeleteAlbumsSelection>(frame));
+    }
+
+    // The range window waits for its pass: it refuses to close meanwhile, and the frame's Exit
+    // cancels the pass, after which both close and nothing was deleted.
+    void closingTheRangeWindowWhileItsPassRuns_data()
+    {
+        QTest::addColumn<bool>("exit");
+        QTest::newRow("the window's close box") << false;
+        QTest::newRow("the frame's Exit") << true;
+    }
+    void closingTheRangeWindowWhileItsPassRuns()
+    {
+        QFETCH(bool, exit);
+        Catalogue cat;
+        cat.addAlbum(1, "Gold", "A1");
+        cat.addSong(1, "A", "Gold", 1);
+        MainFrame frame(cat.files);
+        frame.show();
+        frame.action("&File/&Tools/Database", "&Delete Range of Albums")->trigger();
+        QPointer<DeleteAlbumsSelection> window = child<DeleteAlbumsSelection>(frame);
+        QVERIFY(window);
+        window->findChild<QLineEdit *>("starting")->setText("A1");
+        window->findChild<QLineEdit *>("ending")->setText("A1");
+        QTest::mouseClick(window->findChild<QPushButton *>("ok"), Qt::LeftButton);
+        QVERIFY(child<ProcessWindow>(frame)); // the pass has its window; it begins once shown
+        if (exit) {
+            frame.close(); // at once, or once the cancelled pass has ended
+            QTRY_VERIFY(!frame.isVisible());
+            QTRY_VERIFY(!window);
+            QCOMPARE(cat.records(FileId::Album, "ALB:KeyAlbumID", {"ALB:AlbumID"}), QStringList{"1"});
+            return;
+        }
+        QVERIFY(!qobject_cast<QMdiSubWindow *>(window->parentWidget())->close());
+        QVERIFY(window->isVisible());
+        QTRY_VERIFY(!window);
+        QCOMPARE(cat.records(FileId::Album, "ALB:KeyAlbumID", {"ALB:AlbumID"}), QStringList());
     }
 
     // Cancel ends the pass in hand and the next one follows; closing the window, or the frame's
