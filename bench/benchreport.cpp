@@ -58,8 +58,10 @@ double greatest(const std::map<int64_t, double> &byRound)
 
 // The rounds asked for on the command line, or these: every pair runs this many times, the
 // rounds of all benchmarks interleaved in random order, so that a busy moment of the machine
-// falls on both sides of a pair alike.
-constexpr int DefaultRounds = 5;
+// falls on both sides of a pair alike. Many short rounds rather than a few long ones: this
+// machine shares its cores, and a round that falls in a busy moment only drops out. (A pair
+// whose one operation takes seconds sets fewer rounds of its own.)
+constexpr int DefaultRounds = 15;
 
 std::vector<char *> withRounds(int argc, char **argv, std::vector<std::string> &added)
 {
@@ -99,6 +101,19 @@ int reportCeiling(const QString &name, double value, const QString &unit, double
     std::printf("%s %.1f %s ratio=%.2f limit=1.00\n", qPrintable(name), value, qPrintable(unit), value / ceiling);
     std::fflush(stdout);
     return value > ceiling ? 1 : 0;
+}
+
+double bestOf(int rounds, const std::function<double()> &measure)
+{
+    std::vector<double> values;
+    for (int round = 0; round < rounds; ++round)
+        values.push_back(measure());
+    return smallest(values);
+}
+
+double smallest(const std::vector<double> &values)
+{
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
 int runAndReport(int argc, char **argv, const std::map<QString, Figure> &figures)

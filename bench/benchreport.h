@@ -10,7 +10,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <map>
+#include <vector>
 
 namespace crx::bench {
 
@@ -25,6 +27,17 @@ int runAndReport(int argc, char **argv, const std::map<QString, Figure> &figures
 // A figure with a fixed ceiling instead of a baseline: its ratio is the figure over the ceiling.
 // Returns 1 when the figure is over the ceiling.
 int reportCeiling(const QString &name, double value, const QString &unit, double ceiling);
+
+// The rounds of a figure whose one measurement takes long (a pass over a big file, a ceiling
+// measured on its own): few, as noise inside one measurement evens out.
+constexpr int LongRounds = 5;
+
+// The smallest of the values measure() returns in as many rounds: whatever else the machine
+// does can only add time to a round.
+double bestOf(int rounds, const std::function<double()> &measure);
+
+// The smallest of values measured in rounds elsewhere (none measured: 0).
+double smallest(const std::vector<double> &values);
 
 // The cache directory given with --cache DIR (removed from argv), or a default.
 QString cacheDirectory(int &argc, char **argv);

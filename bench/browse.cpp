@@ -134,10 +134,13 @@ int main(int argc, char **argv)
     for (size_t key = 0; key < songDef.keys.size(); ++key)
         for (Op op : {Open, PageDown, PageUp, Bottom, Thumb, Locate}) {
             const QString name = QStringLiteral("browse_%1_%2").arg(opNames[op], songDef.keys[key].name);
-            benchmark::RegisterBenchmark(qPrintable(name + "/ours"), ours, &big, int(key), op)->MinTime(0.15);
-            benchmark::RegisterBenchmark(qPrintable(name + "/baseline"), baseline, &big, int(key), op)->MinTime(0.15);
-            benchmark::RegisterBenchmark(qPrintable(name + "_scale/ours"), ours, &big, int(key), op)->MinTime(0.15);
-            benchmark::RegisterBenchmark(qPrintable(name + "_scale/baseline"), ours, &small, int(key), op)->MinTime(0.15);
+            const auto add = [&](const QString &run, auto measure, const QString *dir) {
+                benchmark::RegisterBenchmark(qPrintable(run), measure, dir, int(key), op)->MinTime(0.05);
+            };
+            add(name + "/ours", ours, &big);
+            add(name + "/baseline", baseline, &big);
+            add(name + "_scale/ours", ours, &big);
+            add(name + "_scale/baseline", ours, &small);
             figures[name] = {"us", 3.0};
             figures[name + "_scale"] = {"us", 1.5};
         }

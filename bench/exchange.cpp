@@ -203,10 +203,13 @@ int main(int argc, char **argv)
     ensureCatalogue(big, ExportSongs, Albums);
     csv = QDir(cache).filePath("import-100k.csv");
     writeCsv();
-    benchmark::RegisterBenchmark("exchange_import_100k/ours", importOurs)->Iterations(2);
-    benchmark::RegisterBenchmark("exchange_import_100k/baseline", importBaseline)->Iterations(2);
-    benchmark::RegisterBenchmark("exchange_export_1m/ours", exportOurs)->Iterations(1);
-    benchmark::RegisterBenchmark("exchange_export_1m/baseline", exportBaseline)->Iterations(1);
+    const auto add = [](const char *name, void (*measure)(benchmark::State &), int iterations) {
+        benchmark::RegisterBenchmark(name, measure)->Iterations(iterations)->Repetitions(LongRounds);
+    };
+    add("exchange_import_100k/ours", importOurs, 2);
+    add("exchange_import_100k/baseline", importBaseline, 2);
+    add("exchange_export_1m/ours", exportOurs, 1);
+    add("exchange_export_1m/baseline", exportBaseline, 1);
     return runAndReport(argc, argv, {{QStringLiteral("exchange_import_100k"), {"us", 2.0}},
                                      {QStringLiteral("exchange_export_1m"), {"us", 2.0}}});
 }

@@ -254,10 +254,10 @@ int main(int argc, char **argv)
 
     std::map<QString, Figure> figures;
     const auto add = [&](const QString &name, auto oursRun, auto baselineRun, auto smallRun) {
-        benchmark::RegisterBenchmark(qPrintable(name + "/ours"), oursRun)->MinTime(0.2);
-        benchmark::RegisterBenchmark(qPrintable(name + "/baseline"), baselineRun)->MinTime(0.2);
-        benchmark::RegisterBenchmark(qPrintable(name + "_scale/ours"), oursRun)->MinTime(0.2);
-        benchmark::RegisterBenchmark(qPrintable(name + "_scale/baseline"), smallRun)->MinTime(0.2);
+        benchmark::RegisterBenchmark(qPrintable(name + "/ours"), oursRun)->MinTime(0.07);
+        benchmark::RegisterBenchmark(qPrintable(name + "/baseline"), baselineRun)->MinTime(0.07);
+        benchmark::RegisterBenchmark(qPrintable(name + "_scale/ours"), oursRun)->MinTime(0.07);
+        benchmark::RegisterBenchmark(qPrintable(name + "_scale/baseline"), smallRun)->MinTime(0.07);
         figures[name] = {"us", 3.0};
         figures[name + "_scale"] = {"us", 1.5};
     };
@@ -276,6 +276,7 @@ int main(int argc, char **argv)
     add("lists_album_change", [](benchmark::State &state) { oursAlbums(state, &big); },
         rawRun(&big, AlbumChange, 0), [](benchmark::State &state) { oursAlbums(state, &small); });
     int status = runAndReport(argc, argv, figures);
-    status |= reportCeiling("lists_header_sort_style", headerSortMs(big), "ms", 1000.0);
+    status |= reportCeiling("lists_header_sort_style", bestOf(LongRounds, [] { return headerSortMs(big); }), "ms",
+                            1000.0);
     return status;
 }

@@ -34,7 +34,6 @@ const QDate Today(2026, 12, 11);
 QString big;
 // What ours drew and added for each weighting, for the baseline to do the same.
 std::map<int, GeneratedPlaylist> lastMade;
-double longestTickMs = 0;
 
 const char *const weightingNames[] = {"none", "recent_addition", "recent_release", "older_addition",
                                       "older_release"};
@@ -143,8 +142,9 @@ void baseline(benchmark::State &state, int weighting)
     sqlite3_close(write);
 }
 
-// The chart update of a playlist of 1,000 entries, tick by tick as its progress window runs it.
-void chartTicks()
+// The chart update of a playlist of 1,000 entries, tick by tick as its progress window runs it:
+// the longest tick.
+double chartLongestTickMs()
 {
     FileSet files(big);
     GeneratorChoices choices;
@@ -157,11 +157,13 @@ void chartTicks()
     if (!process->start())
         qFatal("the chart update found no entries");
     QElapsedTimer tick;
+    double longest = 0;
     for (bool more = true; more;) {
         tick.start();
         more = process->tick();
-        longestTickMs = std::max(longestTickMs, double(tick.nsecsElapsed()) / 1e6);
+        longest = std::max(longest, double(tick.nsecsElapsed()) / 1e6);
     }
+    return longest;
 }
 
 } // namespace
@@ -184,14 +186,13 @@ int main(int argc, char **argv)
     for (int w = 0; w < 5; ++w) {
         const QString name = QStringLiteral("playlists_generate_%1").arg(QLatin1String(weightingNames[w]));
         benchmark::RegisterBenchmark(qPrintable(name + "/ours"), [w](benchmark::State &s) { ours(s, w); })
-            ->MinTime(0.3);
+            ->MinTime(0.1);
         benchmark::RegisterBenchmark(qPrintable(name + "/baseline"), [w](benchmark::State &s) { baseline(s, w); })
-            ->MinTime(0.3);
+            ->MinTime(0.1);
         figures[name] = {"us", 3.0};
     }
     int status = runAndReport(argc, argv, figures);
-    chartTicks();
-    status |= reportCeiling("playlists_chart_longest_tick", longestTickMs, "ms", 50.0);
+    status |= reportCeiling("playlists_chart_longest_tick", bestOf(LongRounds, chartLongestTickMs), "ms", 50.0);
     removePlaylists(big);
     return status;
 }

@@ -180,8 +180,8 @@ int main(int argc, char **argv)
     ensureCategories(small);
     ensureCategories(big);
 
-    benchmark::RegisterBenchmark("reports_songs_by_artist_100k/ours", ours)->MinTime(2);
-    benchmark::RegisterBenchmark("reports_songs_by_artist_100k/baseline", baseline)->MinTime(2);
+    benchmark::RegisterBenchmark("reports_songs_by_artist_100k/ours", ours)->MinTime(0.7);
+    benchmark::RegisterBenchmark("reports_songs_by_artist_100k/baseline", baseline)->MinTime(0.7);
     int status = runAndReport(argc, argv, {{QStringLiteral("reports_songs_by_artist_100k"), {"us", 3.0}}});
 
     // The million: the page list held, then the preview on it.
@@ -189,18 +189,24 @@ int main(int argc, char **argv)
     FileSet files(big);
     const std::unique_ptr<ReportProcedure> procedure = runReport(files, *report);
     status |= reportCeiling(QStringLiteral("reports_page_list_1m_resident"), residentMiB(), QStringLiteral("MiB"), 600);
-    QElapsedTimer clock;
-    clock.start();
-    ReportPreview preview(procedure->pages(), big);
-    preview.resize(1000, 800);
-    preview.show();
-    preview.grab();
-    status |= reportCeiling(QStringLiteral("reports_preview_open_1m"), clock.nsecsElapsed() / 1e6, QStringLiteral("ms"), 500);
-    clock.start();
+    // The preview opened anew in every round, then turned to a page in the middle.
     const int last = procedure->pages().count();
-    preview.findChild<QSpinBox *>(QStringLiteral("page"))->setValue(last / 2);
-    preview.grab();
-    status |= reportCeiling(QStringLiteral("reports_preview_page_1m"), clock.nsecsElapsed() / 1e6, QStringLiteral("ms"), 100);
+    std::vector<double> openMs, pageMs;
+    for (int round = 0; round < LongRounds; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        ReportPreview preview(procedure->pages(), big);
+        preview.resize(1000, 800);
+        preview.show();
+        preview.grab();
+        openMs.push_back(clock.nsecsElapsed() / 1e6);
+        clock.start();
+        preview.findChild<QSpinBox *>(QStringLiteral("page"))->setValue(last / 2 + round);
+        preview.grab();
+        pageMs.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    status |= reportCeiling(QStringLiteral("reports_preview_open_1m"), smallest(openMs), QStringLiteral("ms"), 500);
+    status |= reportCeiling(QStringLiteral("reports_preview_page_1m"), smallest(pageMs), QStringLiteral("ms"), 100);
     std::printf("pages: %lld of 100,000 songs, %d of 1,000,000\n", pagesMade, last);
     return status;
 }

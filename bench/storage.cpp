@@ -236,19 +236,25 @@ int main(int argc, char **argv)
     warmUp();
     std::map<QString, Figure> figures;
 
-    benchmark::RegisterBenchmark("storage_bulk_add/ours", bulkOurs)->Iterations(3)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("storage_bulk_add/baseline", bulkBaseline)->Iterations(3)->Unit(benchmark::kMillisecond);
+    const auto bulk = [](const char *name, void (*measure)(benchmark::State &)) {
+        benchmark::RegisterBenchmark(name, measure)
+            ->Iterations(3)
+            ->Repetitions(LongRounds)
+            ->Unit(benchmark::kMillisecond);
+    };
+    bulk("storage_bulk_add/ours", bulkOurs);
+    bulk("storage_bulk_add/baseline", bulkBaseline);
     figures["storage_bulk_add"] = {"rows/s", 2.0};
 
     for (size_t key = 0; key < songDef.keys.size(); ++key) {
         const QString name = "storage_seek_read30_" + songDef.keys[key].name;
-        benchmark::RegisterBenchmark(qPrintable(name + "/ours"), seekOurs, int(key))->MinTime(0.3);
-        benchmark::RegisterBenchmark(qPrintable(name + "/baseline"), seekBaseline, int(key))->MinTime(0.3);
+        benchmark::RegisterBenchmark(qPrintable(name + "/ours"), seekOurs, int(key))->MinTime(0.1);
+        benchmark::RegisterBenchmark(qPrintable(name + "/baseline"), seekBaseline, int(key))->MinTime(0.1);
         figures[name] = {"us", 3.0};
     }
 
-    benchmark::RegisterBenchmark("storage_get_by_key/ours", getOurs)->MinTime(0.3);
-    benchmark::RegisterBenchmark("storage_get_by_key/baseline", getBaseline)->MinTime(0.3);
+    benchmark::RegisterBenchmark("storage_get_by_key/ours", getOurs)->MinTime(0.1);
+    benchmark::RegisterBenchmark("storage_get_by_key/baseline", getBaseline)->MinTime(0.1);
     figures["storage_get_by_key"] = {"us", 3.0};
 
     return runAndReport(argc, argv, figures);
