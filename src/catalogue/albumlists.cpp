@@ -4,6 +4,7 @@
 #include "catalogue/albumwizards.h"
 #include "catalogue/browsecategories.h"
 #include "catalogue/labelwizardcall.h"
+#include "catalogue/queryfields.h"
 #include "catalogue/referencelists.h"
 #include "catalogue/songform.h"
 #include "catalogue/tracklist.h"
@@ -149,9 +150,11 @@ BrowseAlbums::BrowseAlbums(FileSet &files, QWidget *parent)
         ->setToolTip(QStringLiteral("Copy record"));
     button(QStringLiteral("change"))->setGeometry(buttonPlace(X, 2));
     button(QStringLiteral("delete"))->setGeometry(buttonPlace(X, 3));
-    // The query and printing come with the query and the reports.
+    // Printing comes with the reports.
     addButton(QStringLiteral("&Query"), QStringLiteral("query"), buttonPlace(X, 4), {});
     addButton(QStringLiteral("Reset"), QStringLiteral("reset"), buttonPlace(X, 5), {});
+    setQuery(albumListQueryFields(), albumQueryGroup(), {FileId::Categories}, QStringLiteral("query"),
+             QStringLiteral("reset"));
     addButton(QStringLiteral("Album Wi&zard"), QStringLiteral("albumWizard"), buttonPlace(X, 6),
               [this] { runWizard<AlbumWizard>(); });
     addButton(QStringLiteral("CDDB W&izard"), QStringLiteral("cddbWizard"), buttonPlace(X, 7),
@@ -216,11 +219,12 @@ BrowseAlbumsAndSongs::BrowseAlbumsAndSongs(FileSet &files, QWidget *parent)
               [this] { runWizard<AlbumWizard>(); });
     addButton(QStringLiteral("CDDB W&izard"), QStringLiteral("cddbWizard"), buttonPlace(X, 5),
               [this] { runWizard<CDDBWizard>(); });
-    // The query comes with the query wizard.
     addButton(QStringLiteral("&Query"), QStringLiteral("query"), buttonPlace(X, 6), {})
         ->setToolTip(QStringLiteral("Select records by query"));
     addButton(QStringLiteral("&Reset"), QStringLiteral("reset"), buttonPlace(X, 7), {})
         ->setToolTip(QStringLiteral("Reset query"));
+    setQuery(albumAndSongQueryFields(), albumQueryGroup(), {FileId::Categories, FileId::Cantorix},
+             QStringLiteral("query"), QStringLiteral("reset"));
     addButton(QStringLiteral("Edit All Son&gs"), QStringLiteral("editAllSongs"), buttonPlace(X, 8),
               [this] { editAllSongs(); }, true)
         ->setToolTip(QStringLiteral("Edit all songs"));

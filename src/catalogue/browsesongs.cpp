@@ -3,6 +3,7 @@
 #include "catalogue/albumform.h"
 #include "catalogue/browsecategories.h"
 #include "catalogue/mediaandartists.h"
+#include "catalogue/queryfields.h"
 #include "catalogue/referencelists.h"
 #include "catalogue/songform.h"
 #include "catalogue/tracklist.h"
@@ -88,7 +89,6 @@ BrowseSongs::BrowseSongs(FileSet &files, QWidget *parent)
     addButton(QStringLiteral("Cop&y"), QStringLiteral("copy"), place(1), [this] { copyRecord(); }, true);
     button(QStringLiteral("change"))->setGeometry(place(2));
     button(QStringLiteral("delete"))->setGeometry(place(3));
-    // The query comes with the query wizard.
     addButton(QStringLiteral("&Print"), QStringLiteral("print"), place(4), [this] { printList(); });
     addButton(QStringLiteral("&Query"), QStringLiteral("query"), place(5), {});
     addButton(QStringLiteral("Reset"), QStringLiteral("reset"), place(6), {});
@@ -105,6 +105,8 @@ BrowseSongs::BrowseSongs(FileSet &files, QWidget *parent)
         tabs()->setTabText(UdkTab, QStringLiteral("By ") + udk);
     setLastTabKey(QStringLiteral("SongTab"));
     setListControl(QStringLiteral("?Browse"));
+    setQuery(songListQueryFields(), songQueryGroup(), {FileId::Album, FileId::Categories, FileId::Media},
+             QStringLiteral("query"), QStringLiteral("reset"));
     setCountTitle(QStringLiteral("Songs - "), QStringLiteral(" entries"));
     setBindings([this] {
         return QHash<QString, QVariant>{{MediaName, media_}, {CategoryName, category_}};

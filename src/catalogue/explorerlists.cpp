@@ -1,6 +1,7 @@
 #include "catalogue/explorerlists.h"
 
 #include "catalogue/albumform.h"
+#include "catalogue/queryfields.h"
 #include "catalogue/referencelists.h"
 #include "catalogue/songform.h"
 #include "catalogue/tracklist.h"
@@ -73,9 +74,11 @@ XploreSongs::XploreSongs(FileSet &files, QWidget *parent)
     layOut(*this);
     placeEdits(*this);
     addPropertiesButton(*this, 4);
-    // The query, the text exchange and printing come with their own issues.
+    // The text exchange and printing come with their own issues.
     addButton(QStringLiteral("&Search"), QStringLiteral("search"), buttonPlace(5), {});
     addButton(QStringLiteral("Reset Search"), QStringLiteral("resetSearch"), buttonPlace(6), {});
+    setQuery(explorerSongQueryFields(), songQueryGroup(), {FileId::Categories, FileId::Media}, QStringLiteral("search"),
+             QStringLiteral("resetSearch"));
     addButton(QStringLiteral("&Import"), QStringLiteral("import"), buttonPlace(7), {});
     addButton(QStringLiteral("&Export"), QStringLiteral("export"), buttonPlace(8), {});
     addButton(QStringLiteral("&Print"), QStringLiteral("print"), buttonPlace(9), {});

@@ -9,6 +9,10 @@ namespace {
 constexpr int MaxNesting = 20;
 // Each value is a parameter of the statement, and SQLite takes at most 32766 of them.
 constexpr std::size_t MaxValues = 10000;
+// SQLite builds a run of arithmetic as a tree as deep as the run is long, and refuses a tree
+// deeper than 1000: however the operators of an expression nest, they nest no deeper than
+// there are of them.
+constexpr int MaxArithmetic = 100;
 
 struct Token {
     enum Kind { End, Name, Number, Text, Op, LParen, RParen } kind = End;
@@ -33,7 +37,7 @@ public:
         if (tok_.kind == Token::End) {
             error("the expression is empty");
         } else {
-            out.sql = orExpr();
+            out.sql = truth(orExpr());
             if (error_.isEmpty() && tok_.kind != Token::End)
                 error("unexpected \"" + tok_.text + "\"");
         }
@@ -46,9 +50,14 @@ public:
     }
 
 private:
+    // A value, or a test already made (bare is false). A value that names a field of a child
+    // file carries the opening of the EXISTS that reaches it: the test made of it is wrapped in
+    // each, so that it holds when one of the record's children passes.
     struct Operand {
         QString sql;
         bool text = false;
+        bool bare = true;
+        QStringList through;
     };
 
     void error(const QString &what)
@@ -109,7 +118,7 @@ private:
             tok_.kind = c == '(' ? Token::LParen : Token::RParen;
             tok_.text = c;
         } else {
-            static const char *ops[] = {"<>", "<=", ">=", "=", "<", ">", "-"};
+            static const char *ops[] = {"<>", "<=", ">=", "=", "<", ">", "-", "+", "*", "/"};
             for (const char *op : ops)
                 if (QStringView(src_).mid(i_).startsWith(QLatin1String(op))) {
                     tok_.kind = Token::Op;
@@ -163,47 +172,96 @@ private:
     }
 
     template<typename Next>
-    QString chain(const char *keyword, Next next)
+    Operand chain(const char *keyword, Next next)
     {
-        QStringList parts{(this->*next)()};
+        const Operand first = (this->*next)();
+        if (!isKeyword(keyword))
+            return first;
+        QStringList parts{truth(first)};
         while (error_.isEmpty() && isKeyword(keyword)) {
             advance();
-            parts << (this->*next)();
+            parts << truth((this->*next)());
         }
-        return joined(parts, 0, parts.size(), QLatin1String(keyword));
+        Operand out;
+        out.sql = joined(parts, 0, parts.size(), QLatin1String(keyword));
+        out.bare = false;
+        return out;
     }
 
-    QString orExpr() { return chain("OR", &Parser::andExpr); }
-    QString andExpr() { return chain("AND", &Parser::notExpr); }
+    Operand orExpr() { return chain("OR", &Parser::andExpr); }
+    Operand andExpr() { return chain("AND", &Parser::notExpr); }
 
-    QString notExpr()
+    Operand notExpr()
     {
         if (isKeyword("NOT")) {
             const Nested nested(*this);
             if (!nested.ok())
                 return {};
             advance();
-            return "(NOT " + notExpr() + ")";
+            Operand out;
+            out.sql = "(NOT " + truth(notExpr()) + ")";
+            out.bare = false;
+            return out;
         }
         return test();
     }
+
+    // A test made of these operands, inside the EXISTS of each child file they name.
+    static Operand made(const QString &test, const std::initializer_list<const Operand *> operands)
+    {
+        QStringList through;
+        for (const Operand *o : operands)
+            for (const QString &t : o->through)
+                if (!through.contains(t))
+                    through << t;
+        Operand out;
+        out.sql = test;
+        for (const QString &t : through)
+            out.sql = "(" + t + " AND " + out.sql + "))";
+        out.bare = false;
+        return out;
+    }
+
+    // What a value alone stands for as a test: IS CHECKED.
+    static QString truth(const Operand &o) { return o.bare ? made(checked(o), {&o}).sql : o.sql; }
 
     static QString checked(const Operand &o)
     {
         return o.text ? "(" + o.sql + " <> '')" : "(" + o.sql + " <> 0)";
     }
 
-    QString test()
+    // Optional after BEGINS WITH and CONTAINS: the texts compare with regard to letter case.
+    bool matchingCase()
     {
-        const Operand left = operand();
+        if (!isKeyword("MATCHING"))
+            return false;
+        advance();
+        if (!isKeyword("CASE")) {
+            error("MATCHING must be followed by CASE");
+            return false;
+        }
+        advance();
+        return true;
+    }
+
+    Operand test()
+    {
+        const Operand left = sum();
         if (!error_.isEmpty())
             return {};
         if (tok_.kind == Token::Op && QStringList{"=", "<>", "<", ">", "<=", ">="}.contains(tok_.text)) {
             const QString op = tok_.text;
             advance();
-            const Operand right = operand();
-            return "(" + left.sql + " " + op + " " + right.sql + ")";
+            const Operand right = sum();
+            return made("(" + left.sql + " " + op + " " + right.sql + ")", {&left, &right});
         }
+        const auto found = [&](const char *where) {
+            const Operand right = sum();
+            const bool exact = matchingCase();
+            const QString in = exact ? left.sql : "crx_upper(" + left.sql + ")";
+            const QString what = exact ? right.sql : "crx_upper(" + right.sql + ")";
+            return made("(instr(" + in + ", " + what + ")" + QLatin1String(where) + ")", {&left, &right});
+        };
         if (isKeyword("BEGINS")) {
             advance();
             if (!isKeyword("WITH")) {
@@ -211,13 +269,11 @@ private:
                 return {};
             }
             advance();
-            const Operand right = operand();
-            return "(instr(crx_upper(" + left.sql + "), crx_upper(" + right.sql + ")) = 1)";
+            return found(" = 1");
         }
         if (isKeyword("CONTAINS")) {
             advance();
-            const Operand right = operand();
-            return "(instr(crx_upper(" + left.sql + "), crx_upper(" + right.sql + ")) > 0)";
+            return found(" > 0");
         }
         if (isKeyword("IS")) {
             advance();
@@ -231,9 +287,39 @@ private:
                 return {};
             }
             advance();
-            return negate ? "(NOT " + checked(left) + ")" : checked(left);
+            return made(negate ? "(NOT " + checked(left) + ")" : checked(left), {&left});
         }
-        return checked(left);
+        return left;
+    }
+
+    // Arithmetic: * and / before + and -, each run of them from the left. A run is written out
+    // flat, as SQLite parses it without nesting.
+    Operand sum() { return arithmetic({"+", "-"}, &Parser::product); }
+    Operand product() { return arithmetic({"*", "/"}, &Parser::operand); }
+
+    Operand arithmetic(const QStringList &ops, Operand (Parser::*next)())
+    {
+        Operand out = (this->*next)();
+        if (!(tok_.kind == Token::Op && ops.contains(tok_.text)))
+            return out;
+        QString sql = out.sql;
+        while (error_.isEmpty() && tok_.kind == Token::Op && ops.contains(tok_.text)) {
+            if (++arithmetic_ > MaxArithmetic) {
+                error(QStringLiteral("the expression holds more than %1 operators of arithmetic").arg(MaxArithmetic));
+                break;
+            }
+            const QString op = tok_.text;
+            advance();
+            const Operand right = (this->*next)();
+            sql += " " + op + " " + right.sql;
+            for (const QString &t : right.through)
+                if (!out.through.contains(t))
+                    out.through << t;
+        }
+        out.sql = "(" + sql + ")";
+        out.text = false;
+        out.bare = true;
+        return out;
     }
 
     Operand operand()
@@ -261,7 +347,7 @@ private:
             if (!nested.ok())
                 return out;
             advance();
-            out.sql = orExpr();
+            out = orExpr();
             if (tok_.kind != Token::RParen)
                 error("a closing parenthesis is missing");
             else
@@ -276,6 +362,7 @@ private:
                 advance();
                 const Operand inner = operand();
                 out.sql = "(-" + inner.sql + ")";
+                out.through = inner.through;
                 return out;
             }
             break;
@@ -299,9 +386,10 @@ private:
                 advance();
                 out.sql = "crx_upper(" + inner.sql + ")";
                 out.text = true;
+                out.through = inner.through;
                 return out;
             }
-            for (const char *word : {"AND", "OR", "NOT", "IS", "BEGINS", "WITH", "CONTAINS", "CHECKED"})
+            for (const char *word : {"AND", "OR", "NOT", "IS", "BEGINS", "WITH", "CONTAINS", "CHECKED", "MATCHING"})
                 if (name.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) {
                     error("a value is missing before \"" + name + "\"");
                     return out;
@@ -327,6 +415,8 @@ private:
             }
             out.sql = column.sql;
             out.text = column.text;
+            if (!column.exists.isEmpty())
+                out.through << column.exists;
             advance();
             return out;
         }
@@ -343,6 +433,7 @@ private:
     QHash<QString, QVariant> bound_;
     qsizetype i_ = 0;
     int depth_ = 0;
+    int arithmetic_ = 0;
     Token tok_;
     QString error_;
     std::vector<QVariant> params_;

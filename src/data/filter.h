@@ -5,21 +5,29 @@
 //   or         := and { OR and }
 //   and        := not { AND not }
 //   not        := NOT not | test
-//   test       := operand [ compare operand | BEGINS WITH operand
-//                           | CONTAINS operand | IS [NOT] CHECKED ]
+//   test       := sum [ compare sum | BEGINS WITH sum [ MATCHING CASE ]
+//                      | CONTAINS sum [ MATCHING CASE ] | IS [NOT] CHECKED ]
 //   compare    := = | <> | < | > | <= | >=
+//   sum        := product { (+ | -) product }
+//   product    := operand { (* | /) operand }
 //   operand    := number | 'text' | "text" | name | UPPER(operand)
 //                 | - operand | ( expression )
 //
-// A name is a field of the file or its joined parent ("MUS:AlbumID") or a
-// name bound by the caller ("GLO:Side", "BRW1::Sort4:Reset:CAT:CategoryID");
-// bound names win over fields. Keywords are matched without regard to case.
-// Text compares as stored, trailing blanks never count; UPPER() compares
-// without regard to case. BEGINS WITH and CONTAINS ignore case. IS CHECKED is
-// true for a number other than zero or a text that is not blank. An operand
-// alone is the same as operand IS CHECKED. An expression nests at most 20
-// levels (parentheses, NOT, minus signs and UPPER together) and holds at most
-// 10,000 values: what SQLite takes with room to spare.
+// A name is a field of the file or of a file related to it ("MUS:AlbumID",
+// "ALB:Artist") or a name bound by the caller ("GLO:Side",
+// "BRW1::Sort4:Reset:CAT:CategoryID"); bound names win over fields. A field
+// of a child file (the songs of an album list) makes the test it stands in
+// hold when one of the record's children passes it. Keywords are matched
+// without regard to case. Text compares as stored, trailing blanks never
+// count; UPPER() compares without regard to case. BEGINS WITH and CONTAINS
+// ignore case unless MATCHING CASE follows. Arithmetic is SQLite's: whole
+// numbers divide to a whole number, and a division by zero passes no test.
+// IS CHECKED is true for a number other than zero or a text that is not
+// blank. An operand alone is the same as operand IS CHECKED; in parentheses
+// it keeps its value ("(MUS:Time + 5) * 2"). An expression nests at most 20
+// levels (parentheses, NOT, minus signs and UPPER together), holds at most
+// 100 operators of arithmetic and at most 10,000 values: what SQLite takes
+// with room to spare.
 #pragma once
 
 #include <QHash>
@@ -34,6 +42,9 @@ struct FilterColumn {
     bool found = false;
     QString sql;  // the column as the query names it, e.g. c."AlbumID"
     bool text = false;
+    // For a field of a child file: the opening of the EXISTS that reaches its children, up to
+    // their link, e.g. EXISTS (SELECT 1 FROM s2.records AS r2 WHERE r2."AlbumID" = c."AlbumID"
+    QString exists;
 };
 
 struct CompiledFilter {

@@ -151,6 +151,12 @@ std::vector<FileDef> buildFiles()
     files.back().layout = "Cantorix";
     files.push_back(makeFile(FileId::ImportAlbums, "ImportAlbums", "IA", "", 5, albumFields(), albumKeys));
     files.back().layout = "Album";
+    // The saved queries of the lists and reports, by query group ("SONGS") and name; Design
+    // holds the query's conditions for editing, Filter the expression they make.
+    files.push_back(makeFile(FileId::Queries, "Queries", "QRY", "CRXQUERY", 1,
+        {{"QueryGroup", T::Text, 20}, {"QueryName", T::Text, 60}, {"Filter", T::Text, 1024},
+         {"Design", T::Memo, 16000}},
+        {{"KeyGroupName", "QueryGroup,QueryName", "unique"}}));
     return files;
 }
 

@@ -32,9 +32,9 @@ struct KeyDef {
 enum class FileId {
     Cantorix, Album, Categories, Media, Artists, Labels, Fonts,
     PlaylistMaster, PlaylistDetails, AddWizard, CRXTips, Configuration,
-    ImportSongs, ImportAlbums
+    ImportSongs, ImportAlbums, Queries
 };
-constexpr int FileCount = 14;
+constexpr int FileCount = 15;
 
 struct FileDef {
     FileId id;

@@ -80,21 +80,77 @@ int View::open()
             query.params.push_back(stored(high_[i], i));
     }
 
+    // How each related file is reached from a record of the view.
+    struct Reach {
+        const DataFile *file;
+        const Relation *relation;
+        bool child;
+    };
+    std::vector<Reach> reaches;
+    for (const DataFile *other : related_) {
+        const Relation *asParent = relationBetween(other->def().id, def.id);
+        const Relation *asChild = relationBetween(def.id, other->def().id);
+        if ((!asParent && !asChild) || !other->isOpen() || other->connection() != file_.connection()) {
+            filterError_ = QStringLiteral("%1 cannot be reached from %2").arg(other->def().label, def.label);
+            return refuse();
+        }
+        reaches.push_back({other, asParent ? asParent : asChild, !asParent});
+    }
+
     if (!filter_.trimmed().isEmpty()) {
         const auto resolve = [&](const QString &name) {
             FilterColumn column;
+            const auto fieldOf = [&](const DataFile &owner) {
+                const FileDef &d = owner.def();
+                return name.startsWith(d.prefix + ':', Qt::CaseInsensitive) ? d.fieldIndex(name) : -1;
+            };
             for (const auto &[owner, alias] : {std::pair{&file_, "c."}, std::pair{parent_, "p."}}) {
                 if (!owner)
                     continue;
-                const FileDef &d = owner->def();
-                if (!name.startsWith(d.prefix + ':', Qt::CaseInsensitive))
-                    continue;
-                const int field = d.fieldIndex(name);
+                const int field = fieldOf(*owner);
                 if (field < 0)
                     continue;
+                const FileDef &d = owner->def();
                 column.found = true;
                 column.sql = alias + tableSql(d).fieldColumns[field];
                 column.text = d.fields[size_t(field)].isText();
+                return column;
+            }
+            for (size_t i = 0; i < reaches.size(); ++i) {
+                const Reach &reach = reaches[i];
+                const int field = fieldOf(*reach.file);
+                if (field < 0)
+                    continue;
+                const FileDef &d = reach.file->def();
+                const QString alias = QStringLiteral("r%1").arg(i);
+                const QString from = reach.file->schema() + ".records AS " + alias;
+                const QString linked = reach.child ? QStringLiteral("%1.\"%2\" = c.\"%3\"")
+                                                         .arg(alias, reach.relation->childField,
+                                                              reach.relation->parentField)
+                                                   : QStringLiteral("%1.\"%2\" = c.\"%3\"")
+                                                         .arg(alias, reach.relation->parentField,
+                                                              reach.relation->childField);
+                QString linkedOn = linked;
+                // A key of the reached file that leads with the link field serves the link; a key that
+                // leaves blank values out serves it only when the query names that condition too.
+                const QString linkField = reach.child ? reach.relation->childField : reach.relation->parentField;
+                for (size_t k = 0; k < d.keys.size(); ++k)
+                    if (d.fieldName(d.keys[k].components.front()).section(':', 1) == linkField) {
+                        if (!tableSql(d).keys[k].optPredicate.isEmpty())
+                            linkedOn += " AND " + tableSql(d).keys[k].optPredicate;
+                        break;
+                    }
+                const QString value = alias + "." + tableSql(d).fieldColumns[field];
+                column.found = true;
+                column.text = d.fields[size_t(field)].isText();
+                if (reach.child) {
+                    column.sql = value;
+                    column.exists = "EXISTS (SELECT 1 FROM " + from + " WHERE " + linkedOn;
+                } else {
+                    // A record without its parent reads the parent's fields blank.
+                    column.sql = "COALESCE((SELECT " + value + " FROM " + from + " WHERE " + linkedOn + "), "
+                                 + (column.text ? "''" : "0") + ")";
+                }
                 return column;
             }
             return column;

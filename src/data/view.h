@@ -40,6 +40,10 @@ public:
     void bind(const QString &name, const QVariant &value) { bound_.insert(name, value); }
     // Joins each record to its parent of this file (the relation between the two).
     void joinParent(DataFile &parent) { parent_ = &parent; }
+    // The filter may also name fields of this file, a parent or a child of the view's by their
+    // relation: a parent's field is the value of the record's parent (blank without one), a
+    // child's makes a test hold when one of the record's children passes it.
+    void relate(DataFile &other) { related_.push_back(&other); }
 
     // Compiles the view; InvalidFilter with the reason in filterError() when it cannot.
     int open();
@@ -64,6 +68,7 @@ private:
 
     DataFile &file_;
     DataFile *parent_ = nullptr;
+    std::vector<DataFile *> related_;
     int key_ = -1;
     int field_ = -1;
     bool descending_ = false;

@@ -54,8 +54,15 @@ bool BatchProcess::start()
     if (file_) {
         total_ = rangeRecords_ >= 0 ? rangeRecords_ : file_->records();
         file_->send(QStringLiteral("QUICKSCAN=on"));
-        // A pass whose view cannot be opened never runs over the records its filter leaves out.
-        if (!openView()) {
+        // A pass whose view cannot be opened never runs over the records its filter leaves out,
+        // unless its filter is one it may go without.
+        bool opened = openView();
+        if (!opened && filterOptional_ && !filter_.isEmpty()) {
+            ShowStandardMessage(36);
+            filter_.clear();
+            opened = openView();
+        }
+        if (!opened) {
             finish(Response::Cancelled);
             ShowStandardMessage(36);
             return false;
@@ -81,6 +88,8 @@ bool BatchProcess::openView()
     view_ = std::make_unique<View>(*file_);
     view_->setOrder(file_->def().keyIndex(key_));
     view_->setFilter(filter_);
+    for (FileId id : reaches_)
+        view_->relate(files_.file(id));
     if (!low_.empty())
         view_->setRange(low_, high_);
     return view_->open() == NoError && view_->setToStart() == NoError;

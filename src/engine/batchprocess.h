@@ -42,6 +42,16 @@ public:
     ~BatchProcess();
 
     void setFilter(const QString &expression) { filter_ = expression; }
+    // The filter may also name fields of this file, a parent or child of the pass's file (open
+    // while the pass runs).
+    void filterReaches(FileId file)
+    {
+        reaches_.push_back(file);
+        reads_.push_back(file);
+    }
+    // A filter the view cannot apply is left out after standard message 36 and the pass reads
+    // every record, rather than the pass ending there.
+    void setFilterOptional(bool optional) { filterOptional_ = optional; }
     // Only the records whose leading key values lie in this range (so many of them, for the
     // percent done).
     void setRange(std::vector<QVariant> low, std::vector<QVariant> high, qint64 records)
@@ -89,6 +99,8 @@ private:
     QString line_;
     QString key_;
     QString filter_;
+    std::vector<FileId> reaches_;
+    bool filterOptional_ = false;
     std::vector<QVariant> low_, high_;
     qint64 rangeRecords_ = -1;
     WorkFunction work_;

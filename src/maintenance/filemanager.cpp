@@ -47,7 +47,8 @@ const Entry Entries[] = {{FileId::AddWizard, "Add Wizard Temporary Files"},
                          {FileId::Media, "Media Tyes"},
                          {FileId::Cantorix, "Songs"},
                          {FileId::PlaylistDetails, "Playlist Details (Songs)"},
-                         {FileId::PlaylistMaster, "Playlist Master (Descriptions)"}};
+                         {FileId::PlaylistMaster, "Playlist Master (Descriptions)"},
+                         {FileId::Queries, "Saved Queries"}};
 
 bool tagged(const QTreeWidgetItem &entry)
 {

@@ -36,6 +36,10 @@ enum class ReportDecision {
     Flag      // the preview flag of the report choices as it stands
 };
 
+// Whether a report offers a query: not at all, after asking "Would you like to apply a query to
+// this report?", or with the Query Wizard at once.
+enum class ReportQuery { None, AskFirst, Wizard };
+
 struct ReportDescription {
     QString heading;           // the report's name, at the top of every page
     FileId file = FileId::Cantorix;
@@ -47,6 +51,12 @@ struct ReportDescription {
     QString fontKey;           // "PrintMUS:SongsByArtist"; none: no custom font
     // The report's own tests; a record failing them is not read as part of the report.
     std::function<bool(const Record &record)> accept;
+    // Its query: the fields the wizard offers (a field list), the query group ("SONGS",
+    // "ALBUMS") and the files besides the report's own that those fields come from.
+    ReportQuery query = ReportQuery::None;
+    QString queryFields;
+    QString queryGroup;
+    std::vector<FileId> queryFiles;
 
     PageFont headingFont, columnFont, detailFont, footerFont;
     int lineHeight = 150;

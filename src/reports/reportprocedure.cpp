@@ -36,7 +36,7 @@ ReportProcedure::~ReportProcedure()
             files_.release(id);
 }
 
-bool ReportProcedure::decide(const CriteriaWindow &criteria)
+bool ReportProcedure::decide(const CriteriaWindow &criteria, const QueryWindow &query)
 {
     strings_ = readReportStrings(files_.directory());
     switch (report_->decision) {
@@ -61,6 +61,15 @@ bool ReportProcedure::decide(const CriteriaWindow &criteria)
     }
     // The choices as they stand now hold for this report, whatever another report's window does.
     choices_ = reportChoices();
+    filter_.clear();
+    const bool asked = report_->query == ReportQuery::Wizard
+                       || (report_->query == ReportQuery::AskFirst
+                           && interaction().message(QStringLiteral("Query Wizard"),
+                                                    QStringLiteral("Would you like to apply a query to this report?"),
+                                                    Icon::Question, Yes | No, Yes)
+                                  == Yes);
+    if (asked && query)
+        filter_ = query(report_->queryFields, report_->queryGroup).value_or(QString());
     return true;
 }
 
@@ -102,6 +111,11 @@ bool ReportProcedure::start()
     process_->setTimeSlice(0);
     if (report_->accept)
         process_->setAccept([this](const DataFile &file) { return report_->accept(file.buffer()); });
+    // A filter the view cannot apply is told, and the report goes on without it.
+    process_->setFilter(filter_);
+    process_->setFilterOptional(true);
+    for (FileId id : report_->queryFiles)
+        process_->filterReaches(id);
     // Date columns show dates as the DateFormat setting asks.
     pictures_.clear();
     for (const ReportColumn &c : report_->columns)

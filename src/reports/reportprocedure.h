@@ -28,13 +28,18 @@ class ReportProcedure
 public:
     // The Report Criteria window on the report choices, prompting for the noun: true for "&Ok".
     using CriteriaWindow = std::function<bool(const QString &noun)>;
+    // The Query Wizard on a field list and a query group: the filter confirmed, or nothing.
+    using QueryWindow = std::function<std::optional<QString>(const QString &fields, const QString &group)>;
 
     ReportProcedure(FileSet &files, const ReportDescription &report);
     ~ReportProcedure();
 
     // The start: reads the display strings and settles the mode; a "Brief" choice runs the
-    // brief variant instead. False when the person cancelled (the report has ended).
-    bool decide(const CriteriaWindow &criteria);
+    // brief variant instead. False when the person cancelled (the report has ended). Then a
+    // report with a query asks for it: it reads only the records that pass the filter.
+    bool decide(const CriteriaWindow &criteria, const QueryWindow &query = {});
+    // The filter the query gave (empty: every record).
+    QString filter() const { return filter_; }
     // Print mode with no printer installed: says so and offers the preview; false when the
     // person declines (the report has ended).
     bool settlePrinter();
@@ -77,6 +82,7 @@ private:
 
     FileSet &files_;
     const ReportDescription *report_;
+    QString filter_;
     ReportStrings strings_;
     ReportChoices choices_;
     bool preview_ = true;

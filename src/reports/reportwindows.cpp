@@ -7,6 +7,7 @@
 #include "reports/reportprocedure.h"
 #include "reports/reportprogress.h"
 #include "reports/songreports.h"
+#include "ui/querywizard.h"
 
 namespace crx {
 
@@ -28,7 +29,18 @@ public:
             ReportCriteria window(files_->directory(), noun, &frame_);
             return window.exec() == QDialog::Accepted;
         };
-        if (!procedure_.decide(criteria) || !procedure_.settlePrinter()) {
+        const auto query = [this](const QString &fields, const QString &group) -> std::optional<QString> {
+            const PreparedFields prepared = prepareQueryFields(fields);
+            if (prepared.error != 0) {
+                showQueryWizardError(prepared.error); // the report goes on without a query
+                return std::nullopt;
+            }
+            QueryWizard wizard(*files_, prepared.fields, group, {}, &frame_);
+            if (wizard.exec() != QDialog::Accepted)
+                return std::nullopt;
+            return wizard.result().filter;
+        };
+        if (!procedure_.decide(criteria, query) || !procedure_.settlePrinter()) {
             deleteLater();
             return;
         }

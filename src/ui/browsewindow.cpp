@@ -12,6 +12,7 @@
 #include "session/standardmessages.h"
 #include "ui/dialogunits.h"
 #include "ui/formwindow.h"
+#include "ui/statustext.h"
 #include "ui/widgetplacement.h"
 #include "ui/windowwait.h"
 
@@ -241,7 +242,13 @@ void BrowseWindow::openView()
         view->setFieldOrder(file_.def().fieldIndex(columnFields_[sortColumn_]), descending_);
     else
         view->setOrder(file_.def().keyIndex(order.key));
-    view->setFilter(order.filter);
+    // A record shown passes the tab's filter and the query.
+    const QString &asked = query_.applied.filter;
+    view->setFilter(asked.isEmpty() ? order.filter
+                    : order.filter.trimmed().isEmpty() ? asked
+                                                       : "(" + order.filter + ") AND (" + asked + ")");
+    for (FileId other : query_.from)
+        view->relate(files_.file(other));
     std::vector<QVariant> fixed;
     if (bindings_) {
         const QHash<QString, QVariant> values = bindings_();
@@ -253,10 +260,18 @@ void BrowseWindow::openView()
             view->setRange(fixed, fixed);
     }
     if (view->open() != NoError) {
-        // The list goes on without its filter.
+        // The list goes on without the query, or without its filter.
         ShowStandardMessage(36);
-        view->setFilter(QString());
-        view->open();
+        if (!asked.isEmpty()) {
+            query_.applied = {};
+            query_.reset->setEnabled(false);
+            clearStatusText(*this, queryStatus());
+            view->setFilter(order.filter);
+        }
+        if (asked.isEmpty() || view->open() != NoError) {
+            view->setFilter(QString());
+            view->open();
+        }
     }
     view_ = std::move(view);
     page_ = std::make_unique<BrowsePage>(file_, *view_, rowsThatFit());
@@ -269,6 +284,7 @@ bool BrowseWindow::start()
     for (FileId other : alsoUses_)
         files_.use(other);
     using_ = true;
+    prepareQuery();
     openAtDesign(*this);
     layout_.record(*this);
     const QString positions = profilePath(files_.directory(), settingsfile::Positions);
@@ -359,6 +375,66 @@ void BrowseWindow::refill()
     }
     recount();
     redisplay();
+}
+
+void BrowseWindow::setQuery(const QString &fieldList, const QString &group, std::vector<FileId> from,
+                            const QString &queryButton, const QString &resetButton)
+{
+    query_.fieldList = fieldList;
+    query_.group = group;
+    for (FileId other : from)
+        if (other != id_ && std::find(alsoUses_.begin(), alsoUses_.end(), other) == alsoUses_.end())
+            alsoUses_.push_back(other);
+    query_.from = std::move(from);
+    query_.query = button(queryButton);
+    query_.reset = button(resetButton);
+    connect(query_.query, &QPushButton::clicked, this, &BrowseWindow::runQuery);
+    connect(query_.reset, &QPushButton::clicked, this, &BrowseWindow::resetQuery);
+}
+
+void BrowseWindow::prepareQuery()
+{
+    if (!query_.query)
+        return;
+    const PreparedFields prepared = prepareQueryFields(query_.fieldList);
+    query_.fields = prepared.fields;
+    query_.query->setEnabled(prepared.error == 0);
+    query_.reset->setEnabled(false);
+    if (prepared.error != 0)
+        showQueryWizardError(prepared.error);
+}
+
+void BrowseWindow::runQuery()
+{
+    if (!query_.query || query_.fields.empty())
+        return;
+    QueryWizard wizard(files_, query_.fields, query_.group, query_.applied, this);
+    if (wizard.exec() == QDialog::Accepted)
+        applyQuery(wizard.result());
+}
+
+QString BrowseWindow::queryStatus() const
+{
+    const AppliedQuery &q = query_.applied;
+    return q.filter.isEmpty() ? QString()
+                              : QStringLiteral("%1: %2").arg(windowTitle().section(" - ", 0, 0),
+                                                             q.name.isEmpty() ? q.filter : q.name + ": " + q.filter);
+}
+
+void BrowseWindow::applyQuery(const AppliedQuery &query)
+{
+    clearStatusText(*this, queryStatus());
+    query_.applied = query;
+    if (query_.reset)
+        query_.reset->setEnabled(!query.filter.isEmpty());
+    refill();
+    if (!query_.applied.filter.isEmpty())
+        showStatusText(*this, queryStatus(), 0);
+}
+
+void BrowseWindow::resetQuery()
+{
+    applyQuery({});
 }
 
 void BrowseWindow::addHelpButton()
@@ -853,6 +929,7 @@ void BrowseWindow::done(int result)
         page_.reset();
         view_.reset();
         releaseFiles();
+        clearStatusText(*this, queryStatus());
     }
     QDialog::done(result);
 }

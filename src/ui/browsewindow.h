@@ -12,6 +12,7 @@
 #include "engine/formsession.h"
 #include "engine/listformat.h"
 #include "engine/locator.h"
+#include "ui/querywizard.h"
 #include "ui/resizing.h"
 
 #include <QDialog>
@@ -123,6 +124,16 @@ public:
     void setCountTitle(const QString &before, const QString &after);
     // The title made from the file's record count.
     void setCountTitle(std::function<QString(qint64 records)> title) { countTitle_ = std::move(title); }
+    // The list's query: its query and reset buttons (added with addButton, named here) open the
+    // Query Wizard on this field list and group and clear what it applied. The fields may come
+    // from these other files too (each used while the list is open). With a tab filter, a record
+    // must pass both. When the field list cannot be prepared, both buttons stay disabled.
+    void setQuery(const QString &fieldList, const QString &group, std::vector<FileId> from,
+                  const QString &queryButton, const QString &resetButton);
+    void runQuery();
+    void applyQuery(const AppliedQuery &query);
+    void resetQuery();
+    const AppliedQuery &appliedQuery() const { return query_.applied; }
     // A filter's reset value changed, or a refresh is wanted: reopen and refill from the current record.
     void refresh();
     // A filter's value changed: reopen and fill from the first row.
@@ -162,6 +173,8 @@ protected:
 
 private:
     void openView();
+    void prepareQuery();
+    QString queryStatus() const;
     void releaseFiles();
     void redisplay();
     void fitColumns();
@@ -205,6 +218,13 @@ private:
     QString listControl_ = QStringLiteral("?Browse:1");
     QLineEdit *locatorField_ = nullptr;
     std::vector<FileId> alsoUses_;
+    struct QuerySetting {
+        QString fieldList, group;
+        std::vector<FileId> from;
+        std::vector<QueryField> fields;
+        QPushButton *query = nullptr, *reset = nullptr;
+        AppliedQuery applied;
+    } query_;
     bool explorer_ = false;
     ListFormatKeys formatKeys_;
     int sortColumn_ = -1;

@@ -1,11 +1,11 @@
 #include "ui/windowwait.h"
 
+#include "ui/statustext.h"
+
 #include <QApplication>
 #include <QEvent>
-#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QStatusBar>
 
 #include <algorithm>
 #include <vector>
@@ -15,8 +15,6 @@ namespace crx {
 namespace {
 
 QString titleOf(QWidget &window);
-// Shows the text in the frame's status bar (for a while, or until replaced when 0).
-void say(QWidget &window, const QString &text, int milliseconds = 5000);
 
 // The waits now running, and the filter that keeps the person's input and closes away from
 // their windows while there are any.
@@ -97,7 +95,7 @@ private:
     static void refused(const std::pair<QPointer<QWidget>, QString> &waiting)
     {
         if (waiting.first)
-            say(*waiting.first, QStringLiteral("\"%1\" is waiting for %2 and cannot close until it ends.")
+            showStatusText(*waiting.first, QStringLiteral("\"%1\" is waiting for %2 and cannot close until it ends.")
                                      .arg(titleOf(*waiting.first), waiting.second));
         QApplication::beep();
     }
@@ -108,22 +106,6 @@ QString titleOf(QWidget &window)
     if (auto *child = qobject_cast<QMdiSubWindow *>(&window); child && window.windowTitle().isEmpty() && child->widget())
         return child->widget()->windowTitle();
     return window.windowTitle();
-}
-
-QStatusBar *statusBarFor(QWidget &window)
-{
-    auto *frame = qobject_cast<QMainWindow *>(window.window());
-    if (!frame)
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if ((frame = qobject_cast<QMainWindow *>(top)))
-                break;
-    return frame ? frame->statusBar() : nullptr;
-}
-
-void say(QWidget &window, const QString &text, int milliseconds)
-{
-    if (QStatusBar *status = statusBarFor(window))
-        status->showMessage(text, milliseconds);
 }
 
 Waits &allWaits()
@@ -151,7 +133,7 @@ WindowWait::WindowWait(QWidget &inside, QString what, std::function<void()> askT
     wasEnabled_ = content->isEnabled();
     content->setEnabled(false);
     waitingText_ = QStringLiteral("\"%1\" is waiting for %2.").arg(titleOf(*window_), what_);
-    say(*window_, waitingText_, 0);
+    showStatusText(*window_, waitingText_, 0);
     allWaits().running.push_back(this);
     allWaits().begin(window_, what_);
 }
@@ -165,8 +147,7 @@ WindowWait::~WindowWait()
         return;
     if (wasEnabled_ && !waits(window_))
         contentOf(*window_)->setEnabled(true);
-    if (QStatusBar *status = statusBarFor(*window_); status && status->currentMessage() == waitingText_)
-        status->clearMessage();
+    clearStatusText(*window_, waitingText_);
 }
 
 QWidget *WindowWait::contentOf(QWidget &window)

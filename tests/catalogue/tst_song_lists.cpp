@@ -361,7 +361,7 @@ void TestSongLists::popupAndButtonsWithAndWithoutRows()
     Catalogue cat;
     BrowseSongs list(cat.files);
     QVERIFY(list.start());
-    const QStringList empty = {"&Add", "~&Change", "~&Delete", "-", "~Cop&y", "~&Print", "~&Query", "~Reset",
+    const QStringList empty = {"&Add", "~&Change", "~&Delete", "-", "~Cop&y", "~&Print", "&Query", "~Reset",
                                "~&Import", "~&Export", "~Album", "Se&lect Media", "Select Category"};
     QCOMPARE(menuTexts(*list.popupMenu()), empty);
     QVERIFY(!list.button("copy")->isEnabled());

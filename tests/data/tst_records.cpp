@@ -77,7 +77,9 @@ void TestRecords::layoutsMatchTheFileSet()
 {
     QCOMPARE(int(allFiles().size()), FileCount);
     for (const FileDef *def : allFiles()) {
-        QVERIFY2(def->primaryKey() >= 0 || def->id == FileId::Media || def->id == FileId::Configuration,
+        // Every file numbers its records but those keyed by a name alone.
+        QVERIFY2(def->primaryKey() >= 0 || def->id == FileId::Media || def->id == FileId::Configuration
+                     || def->id == FileId::Queries,
                  qPrintable(def->label));
         QCOMPARE(&fileDef(def->id), def);
     }

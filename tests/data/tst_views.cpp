@@ -22,6 +22,9 @@ private Q_SLOTS:
     void filtersWithinSqliteLimits();
     void rangeLimitsTheKey();
     void joinReadsTheParentToo();
+    void relatedFilesReachTheFilter_data();
+    void relatedFilesReachTheFilter();
+    void unrelatedFileRefused();
     void viewReadsBackwards();
     void orderOnAFieldWithoutAKey_data();
     void orderOnAFieldWithoutAKey();
@@ -77,6 +80,15 @@ void TestViews::filterSelectsRecords_data()
     QTest::newRow("contains, quotes doubled") << "MUS:Title contains \"'sin\"" << QStringList({"Loose 'Single'"});
     QTest::newRow("long bound name") << "MUS:Side = BRW1::Sort4:Reset:CAT:CategoryID" << QStringList({"Hunter", "Jóga", "Loose 'Single'", "Fat Bottomed Girls", "Mustapha"});
     QTest::newRow("negative number") << "MUS:ID > -1 AND MUS:ID <> 3" << QStringList({"Hunter", "Loose 'Single'", "Fat Bottomed Girls", "Mustapha"});
+    QTest::newRow("begins with, matching case") << "MUS:Title BEGINS WITH 'f' MATCHING CASE" << QStringList();
+    QTest::newRow("contains, matching case") << "MUS:Title contains 'Bottom' matching case" << QStringList({"Fat Bottomed Girls"});
+    QTest::newRow("contains, case differs") << "MUS:Title CONTAINS 'bottom' MATCHING CASE" << QStringList();
+    QTest::newRow("* and / before + and -") << "MUS:BeatsPerMinute / 30 + 1 * 2 - 1 = 3" << QStringList({"Fat Bottomed Girls"});
+    QTest::newRow("minus runs from the left") << "10 - MUS:ID - 1 = 7" << QStringList({"Fat Bottomed Girls"});
+    QTest::newRow("a value in parentheses") << "(MUS:ID + 1) * 2 = 6" << QStringList({"Fat Bottomed Girls"});
+    QTest::newRow("whole numbers divide whole") << "MUS:ID / 2 = 2" << QStringList({"Hunter", "Loose 'Single'"});
+    QTest::newRow("division by zero passes nothing") << "MUS:ID / 0 = 0 OR MUS:ID = 5" << QStringList({"Loose 'Single'"});
+    QTest::newRow("one field against another") << "MUS:BeatsPerMinute = MUS:ID * 30 AND MUS:TrackNumber > MUS:ID - 3" << QStringList({"Jóga", "Fat Bottomed Girls", "Mustapha"});
 }
 
 void TestViews::filterSelectsRecords()
@@ -105,6 +117,9 @@ void TestViews::badFiltersFailToOpen_data()
     QTest::newRow("stray character") << "MUS:ID ; 1" << "unexpected \";\" at position 8";
     QTest::newRow("dangling AND") << "MUS:ID = 1 AND" << "a value is missing at the end at position 15";
     QTest::newRow("BEGINS without WITH") << "MUS:Title BEGINS 'a'" << "BEGINS must be followed by WITH at position 18";
+    QTest::newRow("MATCHING without CASE") << "MUS:Title BEGINS WITH 'a' MATCHING" << "MATCHING must be followed by CASE at position 35";
+    QTest::newRow("operator without operand") << "MUS:ID * = 2" << "unexpected \"=\" at position 10";
+    QTest::newRow("a field of an unrelated file") << "ALB:Album = 'Jazz'" << "unknown name \"ALB:Album\" at position 1";
 }
 
 void TestViews::badFiltersFailToOpen()
@@ -168,6 +183,11 @@ void TestViews::filtersWithinSqliteLimits_data()
         << "MUS:ID = 1 OR " + nested({"(", "MUS:ID = 2 AND NOT ", "-"}, 20, "MUS:ID") + " OR MUS:ID = 3" << "";
     QTest::newRow("a chain of 3,000 ORs") << repeated("MUS:ID = 1", " OR ", 3000) << "";
     QTest::newRow("10,000 values") << repeated("MUS:ID = 1", " OR ", 5000) + " OR " + repeated("MUS:ID = 1", " AND ", 5000) << "";
+    QTest::newRow("100 operators of arithmetic") << repeated("MUS:ID", " + ", 101) + " > 0" << "";
+    // The 101st operator is the last minus sign.
+    const QString tooMany = nested({"("}, 20, repeated("MUS:ID", " * ", 6) + " + " + repeated("MUS:ID", " - ", 96)) + " > 0";
+    QTest::newRow("101 operators of arithmetic, however nested")
+        << tooMany << QStringLiteral("the expression holds more than 100 operators of arithmetic at position %1").arg(tooMany.lastIndexOf('-') + 1);
     QTest::newRow("10,001 values") << repeated("MUS:ID = 1", " OR ", 10001)
                                    << QStringLiteral("the expression holds more than 10000 values at position %1")
                                           .arg(10000 * 14 + 10);
@@ -194,7 +214,7 @@ void TestViews::filtersWithinSqliteLimits()
 void TestViews::filterTextNeverReachesTheSql()
 {
     const auto columns = [](const QString &name) {
-        return FilterColumn{name == "MUS:Title", "c.\"Title\"", true};
+        return FilterColumn{name == "MUS:Title", "c.\"Title\"", true, {}};
     };
     const CompiledFilter f = compileFilter("MUS:Title = 'x''); DROP TABLE records; --'", columns, {});
     QVERIFY(f.ok);
@@ -232,6 +252,60 @@ void TestViews::joinReadsTheParentToo()
     while (view.next() == NoError)
         seen << songs.buffer().get("Title").toString() + "/" + albums.buffer().get("Album").toString();
     QCOMPARE(seen, QStringList({"Jóga/Homogenic", "Hunter/Homogenic", "Loose 'Single'/"}));
+}
+
+// A song list asks after its album's fields, an album list after its songs': an album passes
+// a test on a song field when one of its songs does, each test on its own.
+void TestViews::relatedFilesReachTheFilter_data()
+{
+    QTest::addColumn<int>("file");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("expected");
+    const int songs = int(FileId::Cantorix), albums = int(FileId::Album);
+    QTest::newRow("songs by their album") << songs << "ALB:Album = 'Homogenic'" << QStringList({"Hunter", "Jóga"});
+    QTest::newRow("a song without album reads it blank") << songs << "NOT ALB:Album = 'Jazz'"
+                                                         << QStringList({"Hunter", "Jóga", "Loose 'Single'"});
+    QTest::newRow("album and song fields together") << songs << "UPPER(ALB:Artist) = UPPER(MUS:Artist) AND ALB:Album CONTAINS 'z' AND MUS:TrackNumber = 2"
+                                                    << QStringList({"Fat Bottomed Girls"});
+    QTest::newRow("an album by one of its songs") << albums << "MUS:Title BEGINS WITH 'hun'" << QStringList({"Homogenic"});
+    QTest::newRow("a song is checked") << albums << "MUS:Live" << QStringList({"Jazz"});
+    QTest::newRow("some song is not checked") << albums << "MUS:Live IS NOT CHECKED" << QStringList({"Homogenic", "Jazz"});
+    QTest::newRow("each test on its own") << albums << "MUS:Live AND MUS:TrackNumber = 1" << QStringList({"Jazz"});
+    QTest::newRow("song and album in one test") << albums << "MUS:TrackNumber * 10 + ALB:AlbumID = 21" << QStringList({"Jazz"});
+    QTest::newRow("an album without songs passes none") << albums << "MUS:ID >= 0 OR ALB:AlbumID = 2" << QStringList({"Homogenic", "Jazz"});
+}
+
+void TestViews::relatedFilesReachTheFilter()
+{
+    QFETCH(int, file);
+    QFETCH(QString, filter);
+    QFETCH(QStringList, expected);
+    DataFile &albums = cat->file(FileId::Album);
+    DataFile &songs = cat->file(FileId::Cantorix);
+    addAlbum(albums, 3, "Nobody", "Empty");
+    const bool songView = file == int(FileId::Cantorix);
+    DataFile &shown = songView ? songs : albums;
+    View view(shown);
+    view.setOrder(shown.def().keyIndex(songView ? "SongsByArtist" : "KeyAlbumID"));
+    view.relate(songView ? albums : songs);
+    view.setFilter(filter);
+    QCOMPARE(view.open(), int(NoError));
+    QStringList seen;
+    while (view.next() == NoError)
+        seen << shown.buffer().get(songView ? "Title" : "Album").toString();
+    if (!songView)
+        seen.sort();
+    QCOMPARE(seen, expected);
+}
+
+void TestViews::unrelatedFileRefused()
+{
+    DataFile &songs = cat->file(FileId::Cantorix);
+    View view(songs);
+    view.relate(cat->open(FileId::PlaylistMaster));
+    view.setFilter("MUS:ID = 1");
+    QCOMPARE(view.open(), int(InvalidFilter));
+    QCOMPARE(view.filterError(), QString("PlaylistMaster cannot be reached from Cantorix"));
 }
 
 void TestViews::viewReadsBackwards()

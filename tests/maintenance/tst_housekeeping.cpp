@@ -308,9 +308,9 @@ private Q_SLOTS:
         QTreeWidget *list = window->list();
         QCOMPARE(columnTexts(*list, FileManager::Database),
                  (QStringList{"Add Wizard Temporary Files", "Albums", "Albums", "Artists", "Categories", "Fonts", "Labels",
-                              "Media Tyes", "Playlist Details (Songs)", "Playlist Master (Descriptions)", "Songs", "Songs",
-                              "Tips"}));
-        QCOMPARE(columnTexts(*list, FileManager::Records), QStringList(13, "?"));
+                              "Media Tyes", "Playlist Details (Songs)", "Playlist Master (Descriptions)", "Saved Queries",
+                              "Songs", "Songs", "Tips"}));
+        QCOMPARE(columnTexts(*list, FileManager::Records), QStringList(14, "?"));
         const auto row = [list](const char *description) {
             return list->findItems(QString::fromLatin1(description), Qt::MatchExactly, FileManager::Database).front();
         };
@@ -324,7 +324,7 @@ private Q_SLOTS:
 
         // Tag All, then Info: every entry, the other catalogue's files as errors.
         QTest::mouseClick(window->findChild<QPushButton *>("tagAll"), Qt::LeftButton);
-        QCOMPARE(columnTexts(*list, FileManager::Tick), QStringList(13, QStringLiteral("\u2713")));
+        QCOMPARE(columnTexts(*list, FileManager::Tick), QStringList(14, QStringLiteral("\u2713")));
         QTest::mouseClick(window->findChild<QPushButton *>("info"), Qt::LeftButton);
         QCOMPARE(row("Artists")->text(FileManager::Records), QStringLiteral("0"));
         int errors = 0;

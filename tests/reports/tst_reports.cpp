@@ -575,6 +575,84 @@ private Q_SLOTS:
         QCOMPARE(songsLaidOut(), before + 2);
     }
 
+    // A report with a query, as a report description names one: asked first or not, the wizard's
+    // filter restricts what is read; no answer, a closed wizard or a filter the view refuses
+    // leave every record.
+    void queryHook_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<Button>>("answers");
+        QTest::addColumn<QString>("filter"); // "-": the wizard closed without a response
+        QTest::addColumn<bool>("wizardOpened");
+        QTest::addColumn<QStringList>("printed");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList all{"Hey Jude", "Stayin' Alive", "Waterloo"};
+        const QString question = QStringLiteral("Would you like to apply a query to this report?");
+        const int askFirst = int(ReportQuery::AskFirst), wizard = int(ReportQuery::Wizard);
+        QTest::newRow("asked first: yes") << askFirst << QList<Button>{Yes} << "MUS:Title BEGINS WITH 'hey'" << true
+                                          << QStringList{"Hey Jude"} << QStringList{question};
+        QTest::newRow("asked first: no") << askFirst << QList<Button>{No} << "MUS:Title BEGINS WITH 'hey'" << false
+                                         << all << QStringList{question};
+        QTest::newRow("the wizard at once") << wizard << QList<Button>{} << "MUS:Artist BEGINS WITH 'ab'" << true
+                                            << QStringList{"Waterloo"} << QStringList{};
+        QTest::newRow("a field of the album") << wizard << QList<Button>{} << "ALB:Album = 'Gold'" << true
+                                              << QStringList{"Hey Jude"} << QStringList{};
+        QTest::newRow("the wizard closed") << wizard << QList<Button>{} << "-" << true << all << QStringList{};
+        QTest::newRow("a filter the view refuses")
+            << wizard << QList<Button>{} << "MUS:Nothing = 1" << true << all << QStringList{"View Open Error"};
+        QTest::newRow("a report without a query") << int(ReportQuery::None) << QList<Button>{} << "MUS:ID = 1" << false
+                                                  << all << QStringList{};
+    }
+    void queryHook()
+    {
+        QFETCH(int, kind);
+        QFETCH(QList<Button>, answers);
+        QFETCH(QString, filter);
+        QFETCH(bool, wizardOpened);
+        QFETCH(QStringList, printed);
+        QFETCH(QStringList, shown);
+        Catalogue cat;
+        // "Hey Jude" is on the album "Gold".
+        DataFile &songs = cat.files.use(FileId::Cantorix);
+        songs.buffer().clear();
+        songs.buffer().set("MUS:ID", 1);
+        QCOMPARE(songs.get(songs.def().keyIndex("KeyID")), int(NoError));
+        songs.buffer().set("MUS:AlbumID", 1);
+        QCOMPARE(songs.put(), int(NoError));
+        cat.files.release(FileId::Cantorix);
+        cat.person.answers.append(answers);
+
+        auto report = std::make_shared<ReportDescription>(*songsByArtist());
+        report->query = ReportQuery(kind);
+        report->queryFields = QStringLiteral("Title\u00A60\u00A6MUS:Title\u00A6@s50\u00A650\u00A61\u00A61\u00A6\u00A6\u00A6");
+        report->queryGroup = QStringLiteral("SONGS");
+        report->queryFiles = {FileId::Album};
+        QStringList opened;
+        const ReportProcedure::QueryWindow wizardWindow = [&](const QString &fields, const QString &group) {
+            opened << group + ": " + fields.section(QChar(0xA6), 0, 0);
+            return filter == "-" ? std::nullopt : std::optional<QString>(filter);
+        };
+        ReportProcedure procedure(cat.files, *report);
+        QVERIFY(procedure.decide([](const QString &) { return true; }, wizardWindow));
+        QCOMPARE(opened, wizardOpened ? QStringList{"SONGS: Title"} : QStringList{});
+        QVERIFY(procedure.start());
+        while (procedure.tick()) {
+        }
+        QVERIFY(procedure.finishReading());
+        QStringList texts;
+        for (int p = 0; p < procedure.pages().count(); ++p)
+            texts << procedure.pages().texts(p);
+        QStringList seen;
+        for (const QString title : {"Hey Jude", "Stayin' Alive", "Waterloo"})
+            if (texts.contains(title))
+                seen << title;
+        QCOMPARE(seen, printed);
+        QStringList titles;
+        for (const ShownMessage &m : cat.person.shown)
+            titles << (m.title == "Query Wizard" ? m.text : m.title);
+        QCOMPARE(titles, shown);
+    }
+
     void displayStringsFromTheIniFile()
     {
         Catalogue cat;
