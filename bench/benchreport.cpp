@@ -19,7 +19,7 @@ public:
         for (const Run &run : runs) {
             if (run.run_type != Run::RT_Iteration)
                 continue; // the library's own aggregates: the rounds are taken apart here
-            Rounds &r = results[QString::fromStdString(run.run_name.function_name)];
+            RoundTimes &r = results[QString::fromStdString(run.run_name.function_name)];
             const auto items = run.counters.find("items_per_second");
             r.add(std::max<int64_t>(0, run.repetition_index), run.GetAdjustedRealTime() / 1e9, // nanoseconds
                   items != run.counters.end() ? double(items->second) : 0.0);
@@ -27,7 +27,7 @@ public:
     }
 
     // One benchmark's rounds, by round number.
-    struct Rounds {
+    struct RoundTimes {
         std::map<int64_t, double> seconds, itemsPerSecond;
         void add(int64_t round, double s, double items)
         {
@@ -35,7 +35,7 @@ public:
             itemsPerSecond[round] = items;
         }
     };
-    std::map<QString, Rounds> results;
+    std::map<QString, RoundTimes> results;
 };
 
 // The best of the rounds: whatever else the machine does can only add time to a round.
@@ -56,12 +56,9 @@ double greatest(const std::map<int64_t, double> &byRound)
     return best;
 }
 
-// The rounds asked for on the command line, or these: every pair runs this many times, the
-// rounds of all benchmarks interleaved in random order, so that a busy moment of the machine
-// falls on both sides of a pair alike. Many short rounds rather than a few long ones: this
-// machine shares its cores, and a round that falls in a busy moment only drops out. (A pair
-// whose one operation takes seconds sets fewer rounds of its own.)
-constexpr int DefaultRounds = 15;
+// The rounds asked for on the command line, or Rounds: the rounds of all benchmarks are
+// interleaved in random order, so that a busy moment of the machine falls on both sides of a
+// pair alike.
 
 std::vector<char *> withRounds(int argc, char **argv, std::vector<std::string> &added)
 {
@@ -71,7 +68,7 @@ std::vector<char *> withRounds(int argc, char **argv, std::vector<std::string> &
                            [flag](const char *a) { return std::strncmp(a, flag, std::strlen(flag)) == 0; });
     };
     if (!given("--benchmark_repetitions"))
-        added.push_back("--benchmark_repetitions=" + std::to_string(DefaultRounds));
+        added.push_back("--benchmark_repetitions=" + std::to_string(Rounds));
     if (!given("--benchmark_enable_random_interleaving"))
         added.push_back("--benchmark_enable_random_interleaving=true");
     for (std::string &a : added)

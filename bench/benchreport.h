@@ -28,6 +28,11 @@ int runAndReport(int argc, char **argv, const std::map<QString, Figure> &figures
 // Returns 1 when the figure is over the ceiling.
 int reportCeiling(const QString &name, double value, const QString &unit, double ceiling);
 
+// The rounds every benchmark runs in unless it sets its own: many short rounds rather than a
+// few long ones, since this machine shares its cores and a round that falls in a busy moment
+// only drops out. A benchmark of a slow operation runs one operation a round.
+constexpr int Rounds = 15;
+
 // The rounds of a figure whose one measurement takes long (a pass over a big file, a ceiling
 // measured on its own): few, as noise inside one measurement evens out.
 constexpr int LongRounds = 5;

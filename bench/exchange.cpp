@@ -203,13 +203,14 @@ int main(int argc, char **argv)
     ensureCatalogue(big, ExportSongs, Albums);
     csv = QDir(cache).filePath("import-100k.csv");
     writeCsv();
-    const auto add = [](const char *name, void (*measure)(benchmark::State &), int iterations) {
-        benchmark::RegisterBenchmark(name, measure)->Iterations(iterations)->Repetitions(LongRounds);
+    // One operation a round: the fastest single import or export of each side counts.
+    const auto add = [](const char *name, void (*measure)(benchmark::State &), int rounds) {
+        benchmark::RegisterBenchmark(name, measure)->Iterations(1)->Repetitions(rounds);
     };
-    add("exchange_import_100k/ours", importOurs, 2);
-    add("exchange_import_100k/baseline", importBaseline, 2);
-    add("exchange_export_1m/ours", exportOurs, 1);
-    add("exchange_export_1m/baseline", exportBaseline, 1);
+    add("exchange_import_100k/ours", importOurs, 2 * LongRounds);
+    add("exchange_import_100k/baseline", importBaseline, 2 * LongRounds);
+    add("exchange_export_1m/ours", exportOurs, LongRounds);
+    add("exchange_export_1m/baseline", exportBaseline, LongRounds);
     return runAndReport(argc, argv, {{QStringLiteral("exchange_import_100k"), {"us", 2.0}},
                                      {QStringLiteral("exchange_export_1m"), {"us", 2.0}}});
 }

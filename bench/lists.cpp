@@ -5,6 +5,10 @@
 //   lists_<operation>        ours over the raw queries (limit 3)
 //   lists_<operation>_scale  a million songs over a thousand (limit 1.5)
 //   lists_header_sort_style  XploreSongs ordered on a column without a key (at most 1000 ms)
+//   lists_query_<operation>  the same on the "By Artist" tab with a query of two conditions,
+//                            "Artist Begins With M AND BPM Is Greater Than 100", against the raw
+//                            queries naming the same conditions (limit 3, and 1.5 from 1,000 songs
+//                            to 1,000,000: the artist key serves the first condition)
 // Operations: open_<tab> (refilled on each tab of Browse Songs), switch_tab,
 // locator (a letter typed, then Backspace), pagedown (Home, then Page Down),
 // album_change (Down, then Up, on Browse Albums and Songs: the song list
@@ -55,7 +59,11 @@ void filter(BrowseSongs &list)
     list.filterCategory(7);
 }
 
-void oursSongs(benchmark::State &state, const QString *dir, Op op, int tab)
+// The query of the query figures, as the Query Wizard writes it and as raw SQL.
+const QString ListQuery = QStringLiteral("(MUS:Artist BEGINS WITH 'M') AND (MUS:BeatsPerMinute > 100)");
+const QString RawQuery = QStringLiteral("k_Artist >= 'M' AND k_Artist < 'N' AND BeatsPerMinute > 100");
+
+void oursSongs(benchmark::State &state, const QString *dir, Op op, int tab, const QString &query = {})
 {
     FileSet files(*dir);
     BrowseSongs list(files);
@@ -63,6 +71,8 @@ void oursSongs(benchmark::State &state, const QString *dir, Op op, int tab)
         qFatal("the song list did not open");
     filter(list);
     list.tabs()->setCurrentIndex(tab);
+    if (!query.isEmpty())
+        list.applyQuery({{}, {}, query});
     for (auto _ : state) {
         switch (op) {
         case Open:
@@ -150,9 +160,9 @@ int songRows = 0, albumRows = 0;
 // The generated catalogue has about this many songs an album (1,000,000 over 80,000).
 constexpr int SongsPerAlbum = 13;
 
-void baselineSongs(benchmark::State &state, const QString *dir, Op op, int tab)
+void baselineSongs(benchmark::State &state, const QString *dir, Op op, int tab, const QString &where = {})
 {
-    RawSongs raw(*dir, songDef.keyIndex(tabKeys[tab]));
+    RawSongs raw(*dir, songDef.keyIndex(tabKeys[tab]), where);
     RawSongs songsOfAlbum(*dir, songDef.keyIndex("KeyAlbumID"));
     RawExtras extra(*dir);
     const bool ranged = tab == 3 || tab == 4;
@@ -275,6 +285,15 @@ int main(int argc, char **argv)
     add("lists_pagedown", songRun(&big, PageDown, 0), rawRun(&big, PageDown, 0), songRun(&small, PageDown, 0));
     add("lists_album_change", [](benchmark::State &state) { oursAlbums(state, &big); },
         rawRun(&big, AlbumChange, 0), [](benchmark::State &state) { oursAlbums(state, &small); });
+    const auto queried = [](const QString *dir, Op op) {
+        return [dir, op](benchmark::State &state) { oursSongs(state, dir, op, 0, ListQuery); };
+    };
+    const auto rawQueried = [](const QString *dir, Op op) {
+        return [dir, op](benchmark::State &state) { baselineSongs(state, dir, op, 0, RawQuery); };
+    };
+    for (const auto &[name, op] : {std::pair("open", Open), std::pair("pagedown", PageDown), std::pair("locator", Locator)})
+        add(QStringLiteral("lists_query_%1").arg(QLatin1String(name)), queried(&big, op), rawQueried(&big, op),
+            queried(&small, op));
     int status = runAndReport(argc, argv, figures);
     status |= reportCeiling("lists_header_sort_style", bestOf(LongRounds, [] { return headerSortMs(big); }), "ms",
                             1000.0);

@@ -185,10 +185,14 @@ int main(int argc, char **argv)
     std::map<QString, Figure> figures;
     for (int w = 0; w < 5; ++w) {
         const QString name = QStringLiteral("playlists_generate_%1").arg(QLatin1String(weightingNames[w]));
+        // Each playlist is a transaction written to disk, whose time the disk decides as much as
+        // the program: twice the rounds, half as long.
         benchmark::RegisterBenchmark(qPrintable(name + "/ours"), [w](benchmark::State &s) { ours(s, w); })
-            ->MinTime(0.1);
+            ->MinTime(0.05)
+            ->Repetitions(2 * Rounds);
         benchmark::RegisterBenchmark(qPrintable(name + "/baseline"), [w](benchmark::State &s) { baseline(s, w); })
-            ->MinTime(0.1);
+            ->MinTime(0.05)
+            ->Repetitions(2 * Rounds);
         figures[name] = {"us", 3.0};
     }
     int status = runAndReport(argc, argv, figures);

@@ -24,7 +24,7 @@ sqlite3_stmt *prepareRaw(sqlite3 *db, const QString &sql)
     return stmt;
 }
 
-RawSongs::RawSongs(const QString &dir, int key)
+RawSongs::RawSongs(const QString &dir, int key, const QString &where)
     : k(tableSql(fileDef(FileId::Cantorix)).keys[size_t(key)]),
       texts(fileDef(FileId::Cantorix).fields.size()), numbers(fileDef(FileId::Cantorix).fields.size())
 {
@@ -35,7 +35,8 @@ RawSongs::RawSongs(const QString &dir, int key)
     QStringList desc;
     for (const QString &c : k.columns)
         desc << c + " DESC";
-    const QString select = "SELECT " + t.selectList + " FROM records WHERE " + opt;
+    const QString select = "SELECT " + t.selectList + " FROM records WHERE " + opt
+                           + (where.isEmpty() ? QString() : " AND (" + where + ")");
     forwardFromStart = prepare(select + " ORDER BY " + cols + ", rid LIMIT ?");
     backwardFromEnd = prepare(select + " ORDER BY " + desc.join(", ") + ", rid DESC LIMIT ?");
     const QString first = k.columns.first();

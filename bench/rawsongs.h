@@ -18,7 +18,8 @@ sqlite3 *openRaw(const QString &path, int flags);
 sqlite3_stmt *prepareRaw(sqlite3 *db, const QString &sql);
 
 struct RawSongs {
-    RawSongs(const QString &dir, int key);
+    // where, when given, is a further condition every query names (a list's filter written as SQL).
+    RawSongs(const QString &dir, int key, const QString &where = {});
     ~RawSongs();
     RawSongs(const RawSongs &) = delete;
     RawSongs &operator=(const RawSongs &) = delete;

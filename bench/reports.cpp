@@ -189,10 +189,13 @@ int main(int argc, char **argv)
     FileSet files(big);
     const std::unique_ptr<ReportProcedure> procedure = runReport(files, *report);
     status |= reportCeiling(QStringLiteral("reports_page_list_1m_resident"), residentMiB(), QStringLiteral("MiB"), 600);
-    // The preview opened anew in every round, then turned to a page in the middle.
+    // The preview opened anew in every round, then turned page by page through ten pages in the
+    // middle: a round's page figure is the mean of its ten turns. Each figure is a few
+    // milliseconds, so it takes many rounds to find the machine quiet.
     const int last = procedure->pages().count();
+    constexpr int Turns = 10;
     std::vector<double> openMs, pageMs;
-    for (int round = 0; round < LongRounds; ++round) {
+    for (int round = 0; round < Rounds; ++round) {
         QElapsedTimer clock;
         clock.start();
         ReportPreview preview(procedure->pages(), big);
@@ -200,10 +203,13 @@ int main(int argc, char **argv)
         preview.show();
         preview.grab();
         openMs.push_back(clock.nsecsElapsed() / 1e6);
+        auto *page = preview.findChild<QSpinBox *>(QStringLiteral("page"));
         clock.start();
-        preview.findChild<QSpinBox *>(QStringLiteral("page"))->setValue(last / 2 + round);
-        preview.grab();
-        pageMs.push_back(clock.nsecsElapsed() / 1e6);
+        for (int turn = 1; turn <= Turns; ++turn) {
+            page->setValue(last / 2 + turn);
+            preview.grab();
+        }
+        pageMs.push_back(clock.nsecsElapsed() / 1e6 / Turns);
     }
     status |= reportCeiling(QStringLiteral("reports_preview_open_1m"), smallest(openMs), QStringLiteral("ms"), 500);
     status |= reportCeiling(QStringLiteral("reports_preview_page_1m"), smallest(pageMs), QStringLiteral("ms"), 100);

@@ -237,10 +237,7 @@ int main(int argc, char **argv)
     std::map<QString, Figure> figures;
 
     const auto bulk = [](const char *name, void (*measure)(benchmark::State &)) {
-        benchmark::RegisterBenchmark(name, measure)
-            ->Iterations(3)
-            ->Repetitions(LongRounds)
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(name, measure)->Iterations(1)->Repetitions(Rounds)->Unit(benchmark::kMillisecond);
     };
     bulk("storage_bulk_add/ours", bulkOurs);
     bulk("storage_bulk_add/baseline", bulkBaseline);
