@@ -1,5 +1,6 @@
-// The filter compiler: the input is an expression over the fields of a song
-// and its album and a few bound names. An expression it accepts must be a
+// The filter compiler: the input is an expression over the fields of a song,
+// its album and the album's other songs (a child file, reached by an EXISTS)
+// and a few bound names. An expression it accepts must be a
 // condition SQLite itself prepares and runs, with one parameter for each
 // value it bound; one it refuses must say why and where.
 #include "data/filter.h"
@@ -15,11 +16,19 @@ struct Field {
     const char *name;
     const char *sql;
     bool text;
+    const char *exists = "";
+    const char *keyColumn = "";
 };
+const char *const sibling = "EXISTS (SELECT 1 FROM s WHERE s.\"AlbumID\" = p.\"AlbumID\"";
 constexpr Field fields[] = {
-    {"MUS:Title", "c.\"Title\"", true},      {"MUS:Artist", "c.\"Artist\"", true},
-    {"MUS:Time", "c.\"Time\"", false},       {"MUS:Side", "c.\"Side\"", false},
-    {"ALB:Album", "p.\"Album\"", true},       {"ALB:AlbumID", "p.\"AlbumID\"", false},
+    {"MUS:Title", "c.\"Title\"", true, "", "c.\"k_Title\""},
+    {"MUS:Artist", "c.\"Artist\"", true},
+    {"MUS:Time", "c.\"Time\"", false},
+    {"MUS:Side", "c.\"Side\"", false},
+    {"ALB:Album", "p.\"Album\"", true},
+    {"ALB:AlbumID", "p.\"AlbumID\"", false},
+    {"SIB:Title", "s.\"Title\"", true, sibling},
+    {"SIB:Side", "s.\"Side\"", false, sibling},
 };
 
 void upper(sqlite3_context *context, int, sqlite3_value **values)
@@ -37,10 +46,12 @@ sqlite3 *database()
         sqlite3_create_function(opened, "crx_upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, upper, nullptr,
                                 nullptr);
         sqlite3_exec(opened,
-                     "CREATE TABLE c (Title TEXT, Artist TEXT, Time INTEGER, Side INTEGER);"
+                     "CREATE TABLE c (Title TEXT, Artist TEXT, Time INTEGER, Side INTEGER, k_Title TEXT);"
                      "CREATE TABLE p (Album TEXT, AlbumID INTEGER);"
-                     "INSERT INTO c VALUES ('Believe', 'Cher', 23901, 1), ('', '', 0, 0);"
-                     "INSERT INTO p VALUES ('Believe', 7);",
+                     "CREATE TABLE s (Title TEXT, Side INTEGER, AlbumID INTEGER);"
+                     "INSERT INTO c VALUES ('Believe', 'Cher', 23901, 1, 'BELIEVE'), ('', '', 0, 0, '');"
+                     "INSERT INTO p VALUES ('Believe', 7);"
+                     "INSERT INTO s VALUES ('Strong Enough', 2, 7);",
                      nullptr, nullptr, nullptr);
         return opened;
     }();
@@ -51,7 +62,7 @@ FilterColumn column(const QString &name)
 {
     for (const Field &f : fields)
         if (name.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0)
-            return {true, QLatin1String(f.sql), f.text};
+            return {true, QLatin1String(f.sql), f.text, QLatin1String(f.exists), QLatin1String(f.keyColumn)};
     return {};
 }
 

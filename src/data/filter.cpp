@@ -1,5 +1,7 @@
 #include "data/filter.h"
 
+#include "data/tablesql.h"
+
 namespace crx {
 namespace {
 
@@ -58,6 +60,9 @@ private:
         bool text = false;
         bool bare = true;
         QStringList through;
+        QString literal;      // a text written in the expression (or bound), as compared
+        bool isLiteral = false;
+        QString prefixColumn; // a column of the file alone: its key column, if it has one
     };
 
     void error(const QString &what)
@@ -260,7 +265,10 @@ private:
             const bool exact = matchingCase();
             const QString in = exact ? left.sql : "crx_upper(" + left.sql + ")";
             const QString what = exact ? right.sql : "crx_upper(" + right.sql + ")";
-            return made("(instr(" + in + ", " + what + ")" + QLatin1String(where) + ")", {&left, &right});
+            QString test = "instr(" + in + ", " + what + ")" + QLatin1String(where);
+            if (QLatin1String(where) == QLatin1String(" = 1"))
+                test += prefixRange(left, right);
+            return made("(" + test + ")", {&left, &right});
         };
         if (isKeyword("BEGINS")) {
             advance();
@@ -292,6 +300,24 @@ private:
         return left;
     }
 
+    // A text that begins with a written text lies in a range of its key column (which holds it
+    // in upper case, marks left out, first): the range lets SQLite read from the key rather
+    // than test every record. The test itself still decides.
+    QString prefixRange(const Operand &column, const Operand &prefix)
+    {
+        if (column.prefixColumn.isEmpty() || !prefix.isLiteral || prefix.literal.isEmpty())
+            return {};
+        const QString low = keyText(prefix.literal).section(QChar(KeySeparator), 0, 0);
+        const QChar last = low.back();
+        if (last.isSurrogate() || last.unicode() >= 0xD7FF)
+            return {};
+        const QString high = low.chopped(1) + QChar(char16_t(last.unicode() + 1));
+        // The values go in the order their marks stand in the SQL.
+        const QString lowMark = param(low);
+        const QString highMark = param(high);
+        return " AND " + column.prefixColumn + " >= " + lowMark + " AND " + column.prefixColumn + " < " + highMark;
+    }
+
     // Arithmetic: * and / before + and -, each run of them from the left. A run is written out
     // flat, as SQLite parses it without nesting.
     Operand sum() { return arithmetic({"+", "-"}, &Parser::product); }
@@ -319,6 +345,9 @@ private:
         out.sql = "(" + sql + ")";
         out.text = false;
         out.bare = true;
+        out.literal.clear();
+        out.isLiteral = false;
+        out.prefixColumn.clear();
         return out;
     }
 
@@ -339,6 +368,8 @@ private:
                 text.chop(1);
             out.sql = param(text);
             out.text = true;
+            out.literal = text;
+            out.isLiteral = true;
             advance();
             return out;
         }
@@ -403,6 +434,8 @@ private:
                     while (text.endsWith(' '))
                         text.chop(1);
                     value = text;
+                    out.literal = text;
+                    out.isLiteral = true;
                 }
                 out.sql = param(value);
                 advance();
@@ -415,6 +448,7 @@ private:
             }
             out.sql = column.sql;
             out.text = column.text;
+            out.prefixColumn = column.keyColumn;
             if (!column.exists.isEmpty())
                 out.through << column.exists;
             advance();

@@ -45,6 +45,9 @@ struct FilterColumn {
     // For a field of a child file: the opening of the EXISTS that reaches its children, up to
     // their link, e.g. EXISTS (SELECT 1 FROM s2.records AS r2 WHERE r2."AlbumID" = c."AlbumID"
     QString exists;
+    // The column holding the field as its keys compare it (upper case, marks first left out),
+    // when the field is the file's own and part of a key.
+    QString keyColumn;
 };
 
 struct CompiledFilter {

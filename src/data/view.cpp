@@ -111,9 +111,12 @@ int View::open()
                 if (field < 0)
                     continue;
                 const FileDef &d = owner->def();
+                const TableSql &table = tableSql(d);
                 column.found = true;
-                column.sql = alias + tableSql(d).fieldColumns[field];
+                column.sql = alias + table.fieldColumns[field];
                 column.text = d.fields[size_t(field)].isText();
+                if (owner == &file_ && table.shadowOf[size_t(field)] >= 0)
+                    column.keyColumn = alias + table.shadowColumns[table.shadowOf[size_t(field)]];
                 return column;
             }
             for (size_t i = 0; i < reaches.size(); ++i) {

@@ -34,7 +34,7 @@ ColumnResolver offeredColumns(const std::vector<QueryField> &fields)
 {
     return [&fields](const QString &name) {
         const QueryField *f = findField(fields, name);
-        return f ? FilterColumn{true, QStringLiteral("x"), isText(*f), {}} : FilterColumn{};
+        return f ? FilterColumn{true, QStringLiteral("x"), isText(*f), {}, {}} : FilterColumn{};
     };
 }
 
@@ -44,6 +44,13 @@ bool isReleaseYear(const QueryField &field)
     const Picture picture = parsePicture(field.picture);
     return field.field.section(':', 1).compare(QLatin1String("ReleaseDate"), Qt::CaseInsensitive) == 0
            && picture.kind == Picture::Number && picture.width == 4;
+}
+
+// Whether release dates are stored as day numbers under this DateFormat setting, rather than
+// as plain years ("Year Only": a number picture, or no setting).
+bool datesAreDays(const QString &dateFormat)
+{
+    return withDateFormat(QStringLiteral("d1"), dateFormat).startsWith('d', Qt::CaseInsensitive);
 }
 
 QString quoted(const QString &text)
@@ -144,13 +151,16 @@ Made condition(const QueryCondition &c, const QueryField &field, const std::vect
         {
             Picture picture = parsePicture(field.picture);
             QString shown = field.picture;
-            if (picture.kind == Picture::Date && !dateFormat.trimmed().isEmpty())
+            // Dates are typed as the collector's date format shows them; where that format is
+            // a plain year, in the field's own picture.
+            const bool days = datesAreDays(dateFormat);
+            if (picture.kind == Picture::Date && days)
                 shown = withDateFormat(field.picture, dateFormat);
             bool ok = false;
             const QVariant value = readValue(shown, c.value.trimmed(), &ok);
             if (!ok || c.value.trimmed().isEmpty())
                 return {{}, QStringLiteral("\"%1\" is not a value of %2").arg(c.value.trimmed(), field.display)};
-            if (isReleaseYear(field) && !dateFormat.trimmed().isEmpty())
+            if (isReleaseYear(field) && days)
                 return {yearRange(name, c.op, value.toLongLong()), {}};
             right = number(value);
         }
@@ -341,7 +351,7 @@ QStringList missingFields(const Query &query, const std::vector<QueryField> &fie
     // Every name an expression reads, whatever else is wrong with it.
     const ColumnResolver names = [&](const QString &name) {
         check(name);
-        return FilterColumn{true, QStringLiteral("x"), false, {}};
+        return FilterColumn{true, QStringLiteral("x"), false, {}, {}};
     };
     for (const QueryCondition &c : query.conditions) {
         check(c.field);

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,6 +44,21 @@ QLabel *label(QWidget *parent, const QString &text, QRect place, QWidget *buddy)
     l->setGeometry(place);
     l->setBuddy(buddy);
     return l;
+}
+
+// Whose a field is, as the wizard names it beside a name two files share.
+QString ownerOf(const QString &field)
+{
+    const QString prefix = field.section(':', 0, 0).toUpper();
+    if (prefix == QLatin1String("MUS"))
+        return QStringLiteral("Song");
+    if (prefix == QLatin1String("ALB"))
+        return QStringLiteral("Album");
+    if (prefix == QLatin1String("CAT"))
+        return QStringLiteral("Category");
+    if (prefix == QLatin1String("MED"))
+        return QStringLiteral("Media Format");
+    return prefix;
 }
 
 void restrictedMessage()
@@ -146,6 +162,8 @@ QueryWizard::QueryWizard(FileSet &files, std::vector<QueryField> fields, const Q
     constant_->setChecked(true);
     value_ = new QComboBox(editor);
     value_->setObjectName(QStringLiteral("value"));
+    value_->setInsertPolicy(QComboBox::NoInsert);
+    value_->installEventFilter(this);
     value_->setGeometry(80, 76, 180, 22);
     label(editor, QStringLiteral("Va&lue:"), QRect(10, 78, 68, 18), value_);
     auto *andButton = button(editor, QStringLiteral("&AND"), QStringLiteral("and"), QRect(10, 104, 78, 24));
@@ -173,11 +191,11 @@ QueryWizard::QueryWizard(FileSet &files, std::vector<QueryField> fields, const Q
     ok->setDefault(true);
     auto *cancel = button(this, QStringLiteral("Cancel"), QStringLiteral("cancel"), QRect(470, 383, 80, 25));
 
-    // A name offered twice (the album's artist and the song's) says which field it is.
+    // A name offered twice (the album's artist and the song's) says whose field it is.
     for (const QueryField &f : fields_) {
         const auto same = std::count_if(fields_.begin(), fields_.end(),
                                         [&](const QueryField &o) { return o.display == f.display; });
-        field_->addItem(same > 1 ? QStringLiteral("%1 (%2)").arg(f.display, f.field) : f.display, f.field);
+        field_->addItem(same > 1 ? QStringLiteral("%1 (%2)").arg(f.display, ownerOf(f.field)) : f.display, f.field);
     }
 
     connect(queries_, &QComboBox::currentIndexChanged, this, &QueryWizard::queryChosen);
@@ -376,8 +394,10 @@ void QueryWizard::operandChosen()
         return;
     }
     value_->setEditable(!check);
-    if (value_->isEditable())
+    if (value_->isEditable()) {
+        value_->lineEdit()->installEventFilter(this); // a new entry comes with each change to editable
         value_->setCurrentText(typed);
+    }
 }
 
 std::optional<QueryCondition> QueryWizard::editedCondition()
@@ -572,6 +592,19 @@ void QueryWizard::remove()
                               QStringLiteral("The query could not be deleted.|") + lastResult().text,
                               Icon::Exclamation, OK, OK);
     fillQueries(newQueryText());
+}
+
+bool QueryWizard::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter on a value adds its condition, as AND does, rather than closing the wizard.
+    if (event->type() == QEvent::KeyPress && (watched == value_ || watched == value_->lineEdit())) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            addCondition(false);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void QueryWizard::done(int result)

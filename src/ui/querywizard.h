@@ -52,6 +52,9 @@ public:
 
     void done(int result) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void fillQueries(const QString &select);
     void queryChosen();

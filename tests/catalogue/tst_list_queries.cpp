@@ -112,7 +112,7 @@ void press(QWidget *wizard, const char *button)
 }
 
 // A condition built as a person builds it: the field, the condition, the kind of value, the
-// value typed (or picked), then AND or OR.
+// value typed (or picked), then AND or OR ("enter": Enter on the value).
 void addCondition(QWidget *wizard, const QString &field, const QString &op, const QString &value,
                   const char *join = "and", const char *operand = "constant")
 {
@@ -126,7 +126,10 @@ void addCondition(QWidget *wizard, const QString &field, const QString &op, cons
     } else if (!value.isEmpty()) {
         choose(valueBox, value);
     }
-    press(wizard, join);
+    if (qstrcmp(join, "enter") == 0)
+        QTest::keyClick(valueBox->lineEdit(), Qt::Key_Return);
+    else
+        press(wizard, join);
 }
 
 QStringList titles(const BrowseWindow &list)
@@ -171,8 +174,8 @@ void TestListQueries::theCollectorsQuerySavedAndFoundAgain()
         onModals({[&person](QWidget *wizard) {
             QCOMPARE(wizard->windowTitle(), QString("Query Wizard"));
             QCOMPARE(combo(wizard, "queries")->currentText(), QString("(New Query)"));
-            addCondition(wizard, "Artist (MUS:Artist)", "Begins With", "Beat");
-            addCondition(wizard, "Release (MUS:ReleaseDate)", "Is Greater Than", "1965");
+            addCondition(wizard, "Artist (Song)", "Begins With", "Beat");
+            addCondition(wizard, "Release (Song)", "Is Greater Than", "1965", "enter");
             QVERIFY2(person.shown.isEmpty(), qPrintable(person.shown.value(0).text));
             QCOMPARE(columnTexts(*wizard->findChild<QTreeWidget *>("conditions"), 1),
                      (QStringList{"Artist", "Release"}));
@@ -249,7 +252,7 @@ void TestListQueries::albumsFoundByTheirSongs()
     QCOMPARE(columnTexts(*list->listBox(), 0).size(), 3);
     onModals({[](QWidget *wizard) {
         addCondition(wizard, "Title", "Begins With", "yes");
-        addCondition(wizard, "Artist (ALB:Artist)", "Is Equal To", "Zappa", "or");
+        addCondition(wizard, "Artist (Album)", "Is Equal To", "Zappa", "or");
         press(wizard, "ok");
     }});
     QTest::mouseClick(list->button("query"), Qt::LeftButton);
@@ -276,7 +279,7 @@ void TestListQueries::aSavedQueryTheListCannotAsk()
     // Saved in the song list, over the album's artist, which the explorer list does not offer.
     auto *list = open<BrowseSongs>(frame, "BrowseSongs");
     onModals({[](QWidget *wizard) {
-        addCondition(wizard, "Artist (ALB:Artist)", "Is Equal To", "Zappa");
+        addCondition(wizard, "Artist (Album)", "Is Equal To", "Zappa");
         QTest::keyClicks(wizard->findChild<QLineEdit *>("name"), "Album by Zappa");
         press(wizard, "save");
         press(wizard, "cancel");
@@ -323,7 +326,7 @@ void TestListQueries::allRecordsIsRestricted()
         QCOMPARE(wizard->findChild<QTreeWidget *>("conditions")->topLevelItemCount(), 0);
         // A value the field cannot take is told as it is added.
         choose(combo(wizard, "queries"), "(New Query)");
-        addCondition(wizard, "Release (MUS:ReleaseDate)", "Is Less Than", "soon");
+        addCondition(wizard, "Release (Song)", "Is Less Than", "soon");
         QCOMPARE(person.shown.last().title, QString("Invalid Query"));
         QVERIFY2(person.shown.last().text.contains("\"soon\" is not a value of Release"),
                  qPrintable(person.shown.last().text));
@@ -363,7 +366,7 @@ void TestListQueries::explorerSearchAndReset()
     QVERIFY(list->button("search")->isEnabled());
     QVERIFY(!list->button("resetSearch")->isEnabled());
     onModals({[](QWidget *wizard) {
-        addCondition(wizard, "Media (MED:Media)", "Is Equal To", "cd");
+        addCondition(wizard, "Media (Media Format)", "Is Equal To", "cd");
         addCondition(wizard, "Title", "Does NOT Contain", "e");
         press(wizard, "ok");
     }});

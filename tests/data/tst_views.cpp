@@ -81,6 +81,11 @@ void TestViews::filterSelectsRecords_data()
     QTest::newRow("long bound name") << "MUS:Side = BRW1::Sort4:Reset:CAT:CategoryID" << QStringList({"Hunter", "Jóga", "Loose 'Single'", "Fat Bottomed Girls", "Mustapha"});
     QTest::newRow("negative number") << "MUS:ID > -1 AND MUS:ID <> 3" << QStringList({"Hunter", "Loose 'Single'", "Fat Bottomed Girls", "Mustapha"});
     QTest::newRow("begins with, matching case") << "MUS:Title BEGINS WITH 'f' MATCHING CASE" << QStringList();
+    // Read from the key's range, which holds letters without their marks first; the test decides.
+    QTest::newRow("begins with marked letters") << "MUS:Artist BEGINS WITH 'bjö'" << QStringList({"Hunter", "Jóga"});
+    QTest::newRow("begins with, the marks differ") << "MUS:Artist BEGINS WITH 'BJO'" << QStringList();
+    QTest::newRow("begins with the whole key text") << "MUS:Title BEGINS WITH 'jóga'" << QStringList({"Jóga"});
+    QTest::newRow("not begins with, from a key") << "NOT MUS:Artist BEGINS WITH 'q'" << QStringList({"Hunter", "Jóga", "Loose 'Single'"});
     QTest::newRow("contains, matching case") << "MUS:Title contains 'Bottom' matching case" << QStringList({"Fat Bottomed Girls"});
     QTest::newRow("contains, case differs") << "MUS:Title CONTAINS 'bottom' MATCHING CASE" << QStringList();
     QTest::newRow("* and / before + and -") << "MUS:BeatsPerMinute / 30 + 1 * 2 - 1 = 3" << QStringList({"Fat Bottomed Girls"});
@@ -214,7 +219,7 @@ void TestViews::filtersWithinSqliteLimits()
 void TestViews::filterTextNeverReachesTheSql()
 {
     const auto columns = [](const QString &name) {
-        return FilterColumn{name == "MUS:Title", "c.\"Title\"", true, {}};
+        return FilterColumn{name == "MUS:Title", "c.\"Title\"", true, {}, {}};
     };
     const CompiledFilter f = compileFilter("MUS:Title = 'x''); DROP TABLE records; --'", columns, {});
     QVERIFY(f.ok);

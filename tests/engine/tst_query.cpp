@@ -3,6 +3,7 @@
 // it should find; the field list text; saved queries read back.
 #include "data/datafile.h"
 #include "data/picture.h"
+#include "data/result.h"
 #include "data/view.h"
 #include "engine/query.h"
 #include "engine/savedqueries.h"
@@ -135,7 +136,8 @@ void TestQuery::fill(FileSet &files, const QString &dateFormat)
         r.set("MUS:Title", s.title);
         r.set("MUS:AlbumID", s.album);
         r.set("MUS:CategoryID", s.category);
-        r.set("MUS:ReleaseDate", dateFormat.isEmpty() ? qint64(s.year) : dayNumber(s.year, s.month, s.day));
+        const bool years = !withDateFormat(QStringLiteral("d1"), dateFormat).startsWith('d');
+        r.set("MUS:ReleaseDate", years ? qint64(s.year) : dayNumber(s.year, s.month, s.day));
         r.set("MUS:BeatsPerMinute", s.bpm);
         r.set("MUS:ChartNumber", s.chart);
         r.set("MUS:Live", s.live ? 1 : 0);
@@ -173,6 +175,13 @@ void TestQuery::queryFindsSongs_data()
                                     << "(MUS:ReleaseDate >= " + first1966 + ")" << QList<int>{3, 4, 5, 6};
     QTest::newRow("up to a year, as years") << query({when("MUS:ReleaseDate", Op::LessOrEqual, "1966")})
                                             << QString() << QString() << QList<int>{1, 2, 5};
+    // "Year Only" as the setup wizard leaves it: a four-digit number picture.
+    QTest::newRow("the collector's query, Year Only")
+        << query({when("MUS:Artist", Op::BeginsWith, "Beat"), when("MUS:ReleaseDate", Op::Greater, "1965")})
+        << QStringLiteral("n4b") << "(MUS:Artist BEGINS WITH 'Beat') AND (MUS:ReleaseDate > 1965)" << QList<int>{3, 5};
+    QTest::newRow("a date under Year Only, in its own picture")
+        << query({when("MUS:LastPlayed", Op::Equal, formatValue(QStringLiteral("@d17"), dayNumber(2026, 1, 2)))})
+        << QStringLiteral("n4b") << QString() << QList<int>{3};
     QTest::newRow("equal ignores case") << query({when("MUS:Artist", Op::Equal, "BEATLES")}) << days
                                         << "(UPPER(MUS:Artist) = UPPER('BEATLES'))" << QList<int>{1, 2};
     QTest::newRow("equal matching case") << query({when("MUS:Artist", Op::Equal, "BEATLES")}, true) << days
@@ -218,6 +227,8 @@ void TestQuery::queryFindsSongs_data()
                                                 << days << QString() << QList<int>{3, 4, 5, 6};
     QTest::newRow("a time typed as times show") << query({when("MUS:Time", Op::Less, "0:02:40")}) << days
                                                 << QString() << QList<int>{1, 2};
+    QTest::newRow("begins with, read from the title's key") << query({when("MUS:Title", Op::BeginsWith, "hel")}) << days
+                                                             << QString() << QList<int>{1};
     QTest::newRow("no conditions: all records") << query({}) << days << "" << QList<int>{1, 2, 3, 4, 5, 6};
 }
 
@@ -243,8 +254,10 @@ void TestQuery::queryFindsSongs()
     view.setFilter(made.filter);
     QVERIFY2(view.open() == NoError, qPrintable(view.filterError()));
     QList<int> found;
-    while (view.next() == NoError)
+    int code;
+    while ((code = view.next()) == NoError)
         found << songs.buffer().get("MUS:ID").toInt();
+    QVERIFY2(code == RecordNotAvailable, qPrintable(lastResult().text + " " + lastResult().driverMessage));
     QCOMPARE(found, ids);
 }
 
