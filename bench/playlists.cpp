@@ -30,6 +30,7 @@ namespace {
 constexpr int Songs = 1000000;
 constexpr int Size = 99;
 constexpr int ChartEntries = 1000;
+constexpr int DiskRounds = 100;
 const QDate Today(2026, 12, 11);
 QString big;
 // What ours drew and added for each weighting, for the baseline to do the same.
@@ -186,13 +187,14 @@ int main(int argc, char **argv)
     for (int w = 0; w < 5; ++w) {
         const QString name = QStringLiteral("playlists_generate_%1").arg(QLatin1String(weightingNames[w]));
         // Each playlist is a transaction written to disk, whose time the disk decides as much as
-        // the program: twice the rounds, half as long.
+        // the program: one playlist a round, in many rounds, so that the fastest single one of
+        // each side (the disk quick for both) makes the ratio.
         benchmark::RegisterBenchmark(qPrintable(name + "/ours"), [w](benchmark::State &s) { ours(s, w); })
-            ->MinTime(0.05)
-            ->Repetitions(2 * Rounds);
+            ->Iterations(1)
+            ->Repetitions(DiskRounds);
         benchmark::RegisterBenchmark(qPrintable(name + "/baseline"), [w](benchmark::State &s) { baseline(s, w); })
-            ->MinTime(0.05)
-            ->Repetitions(2 * Rounds);
+            ->Iterations(1)
+            ->Repetitions(DiskRounds);
         figures[name] = {"us", 3.0};
     }
     int status = runAndReport(argc, argv, figures);
