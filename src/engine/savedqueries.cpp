@@ -31,6 +31,19 @@ public:
         return file_.get(key());
     }
 
+    // The record to change, in the buffer; otherwise why there is none.
+    std::optional<QueryChange> locate(const QString &group, const QString &name)
+    {
+        if (!file_.isOpen())
+            return QueryChange::Failed;
+        const int found = find(group, name);
+        if (found == RecordNotFound)
+            return QueryChange::Missing;
+        if (found != NoError)
+            return QueryChange::Failed;
+        return std::nullopt;
+    }
+
 private:
     FileSet &files_;
     DataFile &file_;
@@ -108,26 +121,16 @@ QuerySave saveQuery(FileSet &files, const QString &group, const SavedQuery &quer
 QueryChange deleteSavedQuery(FileSet &files, const QString &group, const QString &name)
 {
     QueryFile file(files);
-    if (!file->isOpen())
-        return QueryChange::Failed;
-    const int found = file.find(group, name);
-    if (found == RecordNotFound)
-        return QueryChange::Missing;
-    if (found != NoError)
-        return QueryChange::Failed;
+    if (const std::optional<QueryChange> none = file.locate(group, name))
+        return *none;
     return file->remove() == NoError ? QueryChange::Done : QueryChange::Failed;
 }
 
 QueryChange renameSavedQuery(FileSet &files, const QString &group, const QString &from, const QString &to)
 {
     QueryFile file(files);
-    if (!file->isOpen())
-        return QueryChange::Failed;
-    const int found = file.find(group, from);
-    if (found == RecordNotFound)
-        return QueryChange::Missing;
-    if (found != NoError)
-        return QueryChange::Failed;
+    if (const std::optional<QueryChange> none = file.locate(group, from))
+        return *none;
     file->buffer().set(Name, to);
     const int code = file->put();
     if (code == DuplicateKey)

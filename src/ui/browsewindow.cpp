@@ -243,7 +243,7 @@ void BrowseWindow::openView()
     else
         view->setOrder(file_.def().keyIndex(order.key));
     // A record shown passes the tab's filter and the query.
-    const QString &asked = query_.applied.filter;
+    const QString asked = query_.applied.filter;
     view->setFilter(asked.isEmpty() ? order.filter
                     : order.filter.trimmed().isEmpty() ? asked
                                                        : "(" + order.filter + ") AND (" + asked + ")");
@@ -263,9 +263,10 @@ void BrowseWindow::openView()
         // The list goes on without the query, or without its filter.
         ShowStandardMessage(36);
         if (!asked.isEmpty()) {
-            query_.applied = {};
-            query_.reset->setEnabled(false);
             clearStatusText(*this, queryStatus());
+            query_.applied = {};
+            if (query_.reset)
+                query_.reset->setEnabled(false);
             view->setFilter(order.filter);
         }
         if (asked.isEmpty() || view->open() != NoError) {

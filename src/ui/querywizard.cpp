@@ -61,6 +61,22 @@ QString ownerOf(const QString &field)
     return prefix;
 }
 
+void invalidQueryMessage(const QString &reason)
+{
+    interaction().message(QStringLiteral("Invalid Query"),
+                          QStringLiteral("The query you have designed is invalid.|Please review your query and correct "
+                                         "the problem.|")
+                              + reason,
+                          Icon::Exclamation, OK, OK);
+}
+
+void loadErrorMessage()
+{
+    interaction().message(QStringLiteral("ErrorLoadingQuery"),
+                          QStringLiteral("An error has prevented the Query Wizard from loading your query at this time."),
+                          Icon::Exclamation, OK, OK);
+}
+
 void restrictedMessage()
 {
     interaction().message(QStringLiteral("Restricted Query"),
@@ -249,10 +265,7 @@ void QueryWizard::fillQueries(const QString &select)
         queries_->addItem(customQueryText());
     const std::optional<QStringList> names = savedQueryNames(files_, group_);
     if (!names)
-        interaction().message(QStringLiteral("ErrorLoadingQuery"),
-                              QStringLiteral("An error has prevented the Query Wizard from loading your query at this "
-                                             "time."),
-                              Icon::Exclamation, OK, OK);
+        loadErrorMessage();
     for (const QString &n : names.value_or(QStringList()))
         queries_->addItem(n, n);
     const int at = queries_->findText(select, Qt::MatchFixedString);
@@ -286,10 +299,7 @@ void QueryWizard::queryChosen()
         case QueryLoad::Missing:
         case QueryLoad::Damaged:
         case QueryLoad::Failed:
-            interaction().message(QStringLiteral("ErrorLoadingQuery"),
-                                  QStringLiteral("An error has prevented the Query Wizard from loading your query at "
-                                                 "this time."),
-                                  Icon::Exclamation, OK, OK);
+            loadErrorMessage();
             query_ = Query{};
             break;
         }
@@ -418,11 +428,7 @@ std::optional<QueryCondition> QueryWizard::editedCondition()
     // Checked here, so that a wrong value is told while it is typed, not when the query is used.
     const QueryFilter made = queryFilter(Query{{c}, query_.caseSensitive}, fields_, settings().dateFormat);
     if (!made.ok) {
-        interaction().message(QStringLiteral("Invalid Query"),
-                              QStringLiteral("The query you have designed is invalid.|Please review your query and "
-                                             "correct the problem.|")
-                                  + QString(made.error).remove(QStringLiteral("Condition 1: ")),
-                              Icon::Exclamation, OK, OK);
+        invalidQueryMessage(QString(made.error).remove(QStringLiteral("Condition 1: ")));
         return std::nullopt;
     }
     return c;
@@ -495,11 +501,7 @@ bool QueryWizard::saveAs(const QString &name, bool askFirst)
 {
     const QueryFilter made = queryFilter(query_, fields_, settings().dateFormat);
     if (!made.ok) {
-        interaction().message(QStringLiteral("Invalid Query"),
-                              QStringLiteral("The query you have designed is invalid.|Please review your query and "
-                                             "correct the problem.|")
-                                  + made.error,
-                              Icon::Exclamation, OK, OK);
+        invalidQueryMessage(made.error);
         return false;
     }
     const bool editing = !loadedName_.isEmpty() && loadedName_.compare(name, Qt::CaseInsensitive) == 0;
@@ -612,11 +614,7 @@ void QueryWizard::done(int result)
     if (result == QDialog::Accepted) {
         const QueryFilter made = queryFilter(query_, fields_, settings().dateFormat);
         if (!made.ok) {
-            interaction().message(QStringLiteral("Invalid Query"),
-                                  QStringLiteral("The query you have designed is invalid.|Please review your query "
-                                                 "and correct the problem.|")
-                                      + made.error,
-                                  Icon::Exclamation, OK, OK);
+            invalidQueryMessage(made.error);
             return;
         }
         if (!loadedName_.isEmpty() && !(query_ == loadedQuery_)) {
