@@ -295,7 +295,7 @@ int main(int argc, char **argv)
         add(QStringLiteral("lists_query_%1").arg(QLatin1String(name)), queried(&big, op), rawQueried(&big, op),
             queried(&small, op));
     int status = runAndReport(argc, argv, figures);
-    status |= reportCeiling("lists_header_sort_style", bestOf(LongRounds, [] { return headerSortMs(big); }), "ms",
+    status |= reportCeiling("lists_header_sort_style", bestOf(Rounds, [] { return headerSortMs(big); }), "ms",
                             1000.0);
     return status;
 }
