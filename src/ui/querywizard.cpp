@@ -126,7 +126,8 @@ void showQueryWizardError(int error)
 
 QueryWizard::QueryWizard(FileSet &files, std::vector<QueryField> fields, const QString &group,
                          const AppliedQuery &current, QWidget *parent)
-    : QDialog(parent), files_(files), fields_(std::move(fields)), group_(group), query_(current.query)
+    : QDialog(parent), files_(files), fields_(std::move(fields)), group_(group), query_(current.query),
+      custom_(current.query)
 {
     setObjectName(QStringLiteral("QueryWizard"));
     setWindowTitle(Title);
@@ -309,7 +310,8 @@ void QueryWizard::queryChosen()
         query_ = Query{};
         name_->clear();
     } else {
-        name_->clear(); // the caller's custom query stays as it came
+        query_ = custom_; // the query the caller applies, as it came
+        name_->clear();
     }
     showConditions();
 }

@@ -78,6 +78,7 @@ private:
     std::vector<QueryField> fields_;
     QString group_;
     Query query_;
+    Query custom_;        // the unsaved query the caller applies ("Custom Query...")
     QString loadedName_;  // the saved query shown, as it was loaded
     Query loadedQuery_;
     AppliedQuery result_;

@@ -237,6 +237,17 @@ void TestListQueries::aQueryOnATabKeepsTheTabsFilter()
     QTest::mouseClick(list->button("query"), Qt::LeftButton);
     // Category 2 and (a title with an "e", or in Pop): the Pop songs stay out of the tab.
     QCOMPARE(titles(*list), (QStringList{"Indian Summer", "Peaches en Regalia"}));
+    // Asked again, the wizard offers the unsaved query as it is applied, also after another.
+    onModals({[](QWidget *wizard) {
+        QCOMPARE(combo(wizard, "queries")->currentText(), QString("Custom Query..."));
+        choose(combo(wizard, "queries"), "(New Query)");
+        QCOMPARE(wizard->findChild<QTreeWidget *>("conditions")->topLevelItemCount(), 0);
+        choose(combo(wizard, "queries"), "Custom Query...");
+        QCOMPARE(wizard->findChild<QTreeWidget *>("conditions")->topLevelItemCount(), 2);
+        press(wizard, "ok");
+    }});
+    QTest::mouseClick(list->button("query"), Qt::LeftButton);
+    QCOMPARE(titles(*list), (QStringList{"Indian Summer", "Peaches en Regalia"}));
     list->tabs()->setCurrentIndex(0); // the query stays on another tab
     QCOMPARE(titles(*list), (QStringList{"Indian Summer", "Help!", "Yesterday", "Peaches en Regalia"}));
 }
