@@ -19,7 +19,7 @@ struct Field {
     const char *exists = "";
     const char *keyColumn = "";
 };
-const char *const sibling = "EXISTS (SELECT 1 FROM s WHERE s.\"AlbumID\" = p.\"AlbumID\"";
+constexpr const char *sibling = "EXISTS (SELECT 1 FROM s WHERE s.\"AlbumID\" = p.\"AlbumID\"";
 constexpr Field fields[] = {
     {"MUS:Title", "c.\"Title\"", true, "", "c.\"k_Title\""},
     {"MUS:Artist", "c.\"Artist\"", true},
