@@ -38,6 +38,14 @@ QPushButton *button(QWidget *parent, const QString &text, const QString &name, Q
     return b;
 }
 
+QComboBox *comboBox(QWidget *parent, const QString &name, QRect place)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setGeometry(place);
+    return c;
+}
+
 QLabel *label(QWidget *parent, const QString &text, QRect place, QWidget *buddy)
 {
     auto *l = new QLabel(text, parent);
@@ -133,9 +141,7 @@ QueryWizard::QueryWizard(FileSet &files, std::vector<QueryField> fields, const Q
     setWindowTitle(Title);
     resize(560, 420);
 
-    queries_ = new QComboBox(this);
-    queries_->setObjectName(QStringLiteral("queries"));
-    queries_->setGeometry(60, 10, 300, 22);
+    queries_ = comboBox(this, QStringLiteral("queries"), QRect(60, 10, 300, 22));
     label(this, QStringLiteral("&Query:"), QRect(10, 12, 48, 18), queries_);
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("name"));
@@ -155,13 +161,9 @@ QueryWizard::QueryWizard(FileSet &files, std::vector<QueryField> fields, const Q
 
     auto *editor = new QGroupBox(QStringLiteral("Condition"), this);
     editor->setGeometry(10, 216, 440, 136);
-    field_ = new QComboBox(editor);
-    field_->setObjectName(QStringLiteral("field"));
-    field_->setGeometry(80, 20, 180, 22);
+    field_ = comboBox(editor, QStringLiteral("field"), QRect(80, 20, 180, 22));
     label(editor, QStringLiteral("&Field:"), QRect(10, 22, 68, 18), field_);
-    operator_ = new QComboBox(editor);
-    operator_->setObjectName(QStringLiteral("operator"));
-    operator_->setGeometry(80, 48, 180, 22);
+    operator_ = comboBox(editor, QStringLiteral("operator"), QRect(80, 48, 180, 22));
     label(editor, QStringLiteral("&Condition:"), QRect(10, 50, 68, 18), operator_);
     constant_ = new QRadioButton(QStringLiteral("Constant &Value"), editor);
     constant_->setObjectName(QStringLiteral("constant"));
@@ -177,11 +179,9 @@ QueryWizard::QueryWizard(FileSet &files, std::vector<QueryField> fields, const Q
     operands_->addButton(expression_, int(QueryCondition::Operand::Expression));
     operands_->addButton(another_, int(QueryCondition::Operand::Field));
     constant_->setChecked(true);
-    value_ = new QComboBox(editor);
-    value_->setObjectName(QStringLiteral("value"));
+    value_ = comboBox(editor, QStringLiteral("value"), QRect(80, 76, 180, 22));
     value_->setInsertPolicy(QComboBox::NoInsert);
     value_->installEventFilter(this);
-    value_->setGeometry(80, 76, 180, 22);
     label(editor, QStringLiteral("Va&lue:"), QRect(10, 78, 68, 18), value_);
     auto *andButton = button(editor, QStringLiteral("&AND"), QStringLiteral("and"), QRect(10, 104, 78, 24));
     andButton->setToolTip(QStringLiteral("Add a New AND Query Element"));
