@@ -346,11 +346,15 @@ QString withDateFormat(const QString &picture, const QString &dateFormat)
     return at ? '@' + format : format;
 }
 
+bool datesAreDayNumbers(const QString &dateFormat)
+{
+    return withDateFormat(QStringLiteral("d1"), dateFormat).startsWith('d', Qt::CaseInsensitive);
+}
+
 qint64 currentYearAsDate(const QString &dateFormat)
 {
     const int year = QDate::currentDate().year();
-    const bool asDate = withDateFormat(QStringLiteral("d1"), dateFormat).startsWith('d', Qt::CaseInsensitive);
-    return asDate ? dayNumber(year, 1, 1) : year;
+    return datesAreDayNumbers(dateFormat) ? dayNumber(year, 1, 1) : year;
 }
 
 qint64 dayNumber(int year, int month, int day)

@@ -53,6 +53,10 @@ QVariant readValue(const QString &picture, const QString &text, bool *ok = nullp
 // a plain year, when the setting is empty); other pictures stay as they are.
 QString withDateFormat(const QString &picture, const QString &dateFormat);
 
+// Whether release dates are day numbers under the DateFormat setting; under "Year Only" (a
+// number picture, or no setting) they are plain years.
+bool datesAreDayNumbers(const QString &dateFormat);
+
 // The current year as a release date under the DateFormat setting: the year itself where
 // dates are plain years, otherwise its first day (a year stored as a day number would read as
 // a day in 1806).

@@ -46,13 +46,6 @@ bool isReleaseYear(const QueryField &field)
            && picture.kind == Picture::Number && picture.width == 4;
 }
 
-// Whether release dates are stored as day numbers under this DateFormat setting, rather than
-// as plain years ("Year Only": a number picture, or no setting).
-bool datesAreDays(const QString &dateFormat)
-{
-    return withDateFormat(QStringLiteral("d1"), dateFormat).startsWith('d', Qt::CaseInsensitive);
-}
-
 QString quoted(const QString &text)
 {
     return '\'' + QString(text).replace('\'', QLatin1String("''")) + '\'';
@@ -153,7 +146,7 @@ Made condition(const QueryCondition &c, const QueryField &field, const std::vect
             QString shown = field.picture;
             // Dates are typed as the collector's date format shows them; where that format is
             // a plain year, in the field's own picture.
-            const bool days = datesAreDays(dateFormat);
+            const bool days = datesAreDayNumbers(dateFormat);
             if (picture.kind == Picture::Date && days)
                 shown = withDateFormat(field.picture, dateFormat);
             bool ok = false;

@@ -19,6 +19,8 @@
 #include "windowsteps.h"
 
 #include <QComboBox>
+#include <QMdiArea>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -152,6 +154,7 @@ private Q_SLOTS:
     void allRecordsIsRestricted();
     void aFilterTheViewRefusesLeavesTheListUnfiltered();
     void explorerSearchAndReset();
+    void closingTheFrameWhileTheWizardWaits();
 };
 
 void TestListQueries::init()
@@ -385,6 +388,34 @@ void TestListQueries::explorerSearchAndReset()
     QCOMPARE(columnTexts(*list->listBox(), 1), QStringList{"Swing"});
     QTest::mouseClick(list->button("resetSearch"), Qt::LeftButton);
     QCOMPARE(columnTexts(*list->listBox(), 1).size(), 5);
+}
+
+// The list waits inside the wizard: the frame's Exit meanwhile closes nothing until the wizard
+// has ended, and then the query is applied and everything closes.
+void TestListQueries::closingTheFrameWhileTheWizardWaits()
+{
+    ScriptedInteraction person;
+    Catalogue cat;
+    MainFrame frame(cat.files);
+    frame.show();
+    QPointer<BrowseSongs> list = open<BrowseSongs>(frame, "BrowseSongs");
+    bool appliedBeforeClosing = false;
+    onModals({[&](QWidget *wizard) {
+        addCondition(wizard, "Title", "Contains", "e");
+        frame.close();
+        QVERIFY(frame.isVisible());
+        QVERIFY(list);
+        QCOMPARE(frame.workspace()->subWindowList().size(), 1);
+        press(wizard, "ok");
+    }});
+    connect(list, &BrowseWindow::highlightChanged, this, [&] {
+        if (!list->appliedQuery().filter.isEmpty())
+            appliedBeforeClosing = true;
+    });
+    QTest::mouseClick(list->button("query"), Qt::LeftButton);
+    QVERIFY(appliedBeforeClosing);
+    QTRY_VERIFY(!frame.isVisible());
+    QTRY_VERIFY(!list);
 }
 
 QTEST_MAIN(TestListQueries)

@@ -136,8 +136,7 @@ void TestQuery::fill(FileSet &files, const QString &dateFormat)
         r.set("MUS:Title", s.title);
         r.set("MUS:AlbumID", s.album);
         r.set("MUS:CategoryID", s.category);
-        const bool years = !withDateFormat(QStringLiteral("d1"), dateFormat).startsWith('d');
-        r.set("MUS:ReleaseDate", years ? qint64(s.year) : dayNumber(s.year, s.month, s.day));
+        r.set("MUS:ReleaseDate", datesAreDayNumbers(dateFormat) ? dayNumber(s.year, s.month, s.day) : qint64(s.year));
         r.set("MUS:BeatsPerMinute", s.bpm);
         r.set("MUS:ChartNumber", s.chart);
         r.set("MUS:Live", s.live ? 1 : 0);
