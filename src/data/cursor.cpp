@@ -193,6 +193,15 @@ sqlite3_stmt *Cursor::statement(Mode mode, bool forward)
         const char *op = mode == Mode::AtValue ? (rising ? ">=" : "<=") : (rising ? ">" : "<");
         where << "(" + rowColumns.join(", ") + ") " + op + " (" + placeholders(rowColumns.size()) + ")";
     }
+    // The range every record lies in bounds the key on the side the read moves towards, and on
+    // the side it starts from when it starts from an end of the file (a position is the bound
+    // otherwise). SQLite takes one bound a side: each side names exactly one.
+    if (bounded()) {
+        const QString first = "c." + t.keys[size_t(query_.key)].columns.first();
+        if (mode == Mode::Start || mode == Mode::End)
+            where << first + (forward ? " >= ?" : " < ?");
+        where << first + (forward ? " < ?" : " >= ?");
+    }
     const QString direction = rising ? " ASC" : " DESC";
     QStringList order;
     for (const QString &c : keyColumns)
@@ -220,18 +229,28 @@ int Cursor::fetch(bool forward)
         setResult(FileNotOpen);
         return FileNotOpen;
     }
-    sqlite3_stmt *stmt = statement(mode_, forward);
+    const Mode mode = readingMode(forward);
+    sqlite3_stmt *stmt = statement(mode, forward);
     if (!stmt)
         return lastCode();
     int index = 1;
     for (const QVariant &param : query_.params)
         bindVariant(stmt, index++, param);
     const std::vector<int> fields = orderFields();
-    if (!fields.empty() && (mode_ == Mode::AtValue || mode_ == Mode::After))
+    if (!fields.empty() && (mode == Mode::AtValue || mode == Mode::After))
         for (size_t i = 0; i < fields.size(); ++i)
             bindValue(stmt, index++, position_[i], file_.def().fields[size_t(fields[i])].isText());
-    if (mode_ == Mode::After)
+    if (mode == Mode::After)
         sqlite3_bind_int64(stmt, index++, positionRid_);
+    if (bounded()) {
+        const auto bindText = [&](const QString &text) {
+            const QByteArray bytes = text.toUtf8();
+            sqlite3_bind_text(stmt, index++, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        };
+        if (mode == Mode::Start || mode == Mode::End)
+            bindText(forward ? query_.lead->low : query_.lead->high);
+        bindText(forward ? query_.lead->high : query_.lead->low);
+    }
     sqlite3_bind_int(stmt, index, pageSize_);
 
     const FileDef &def = file_.def();
@@ -276,6 +295,22 @@ int Cursor::fetch(bool forward)
     }
     pageSize_ = LaterPages;
     return NoError;
+}
+
+// A position outside the range the records lie in reads as the end of the range it lies
+// beyond: read from, the range holds nothing between the two, and SQLite would step through
+// every key between them.
+Cursor::Mode Cursor::readingMode(bool forward) const
+{
+    if (!bounded() || (mode_ != Mode::AtValue && mode_ != Mode::After))
+        return mode_;
+    // Key texts compare as SQLite compares them: byte by byte in UTF-8.
+    const QByteArray at = position_.front().text.toUtf8();
+    if (forward && at < query_.lead->low.toUtf8())
+        return Mode::Start;
+    if (!forward && at >= query_.lead->high.toUtf8())
+        return Mode::End;
+    return mode_;
 }
 
 int Cursor::read(bool forward)

@@ -3,11 +3,13 @@
 // stays open between two reads and other processes can write in between.
 #pragma once
 
+#include "data/filter.h"
 #include "data/record.h"
 
 #include <QString>
 #include <QVariant>
 #include <deque>
+#include <optional>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -24,6 +26,10 @@ struct CursorQuery {
     QString joinOn;                 // "p.x = c.y"
     int field = -1;                 // without a key: ordered on this field (text without regard to case)
     bool descending = false;        // the field order read from its highest value
+    // With a key whose first column is text: every record `where` passes lies in this range of
+    // that column (its column is not read). Reads take it as the bounds of the key they read
+    // from, the reading position narrowing one of them, so SQLite reads only the range.
+    std::optional<FilterRange> lead;
 };
 
 class Cursor
@@ -66,6 +72,8 @@ private:
     void restart();
     int read(bool forward);
     int fetch(bool forward);
+    Mode readingMode(bool forward) const;
+    bool bounded() const { return query_.lead && query_.key >= 0; }
     sqlite3_stmt *statement(Mode mode, bool forward);
     void deliver(Row &row);
 

@@ -536,8 +536,11 @@ void DataFile::setReadAhead(int key, int rows)
 Cursor &DataFile::cursorFor(int key)
 {
     std::unique_ptr<Cursor> &slot = keyCursors_[key];
-    if (!slot)
-        slot = std::make_unique<Cursor>(*this, CursorQuery{key, {}, {}, nullptr, {}});
+    if (!slot) {
+        CursorQuery query;
+        query.key = key;
+        slot = std::make_unique<Cursor>(*this, std::move(query));
+    }
     return *slot;
 }
 

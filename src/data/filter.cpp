@@ -39,15 +39,19 @@ public:
         if (tok_.kind == Token::End) {
             error("the expression is empty");
         } else {
-            out.sql = truth(orExpr());
+            const Operand top = orExpr();
+            out.sql = truth(top);
+            out.ranges = top.ranges;
             if (error_.isEmpty() && tok_.kind != Token::End)
                 error("unexpected \"" + tok_.text + "\"");
         }
         out.ok = error_.isEmpty();
         out.error = error_;
         out.params = std::move(params_);
-        if (!out.ok)
+        if (!out.ok) {
             out.sql.clear();
+            out.ranges.clear();
+        }
         return out;
     }
 
@@ -63,6 +67,9 @@ private:
         QString literal;      // a text written in the expression (or bound), as compared
         bool isLiteral = false;
         QString prefixColumn; // a column of the file alone: its key column, if it has one
+        // Ranges of key columns the test implies, not yet in its SQL: a test joined to others by
+        // AND keeps them for the caller; any other use of it writes them into its SQL (settle).
+        std::vector<FilterRange> ranges;
     };
 
     void error(const QString &what)
@@ -146,6 +153,18 @@ private:
         return QStringLiteral("?");
     }
 
+    // Writes the ranges an operand implies into its SQL. Called as soon as the operand is read,
+    // before anything after it is: its values then follow the values already in its SQL.
+    void settle(Operand &o)
+    {
+        for (const FilterRange &r : o.ranges) {
+            const QString low = param(r.low);
+            const QString high = param(r.high);
+            o.sql = "(" + o.sql + " AND " + r.column + " >= " + low + " AND " + r.column + " < " + high + ")";
+        }
+        o.ranges.clear();
+    }
+
     // One more level of nesting, given back when it goes; false (after the error) past the limit.
     class Nested
     {
@@ -176,18 +195,28 @@ private:
         return "(" + joined(parts, from, middle, op) + " " + op + " " + joined(parts, middle, to, op) + ")";
     }
 
+    // The ranges of the tests joined by AND all hold; those of tests joined by OR do not.
     template<typename Next>
     Operand chain(const char *keyword, Next next)
     {
-        const Operand first = (this->*next)();
+        Operand first = (this->*next)();
         if (!isKeyword(keyword))
             return first;
-        QStringList parts{truth(first)};
+        const bool conjunction = qstrcmp(keyword, "AND") == 0;
+        Operand out;
+        QStringList parts;
+        const auto add = [&](Operand &part) {
+            if (!conjunction)
+                settle(part);
+            parts << truth(part);
+            out.ranges.insert(out.ranges.end(), part.ranges.begin(), part.ranges.end());
+        };
+        add(first);
         while (error_.isEmpty() && isKeyword(keyword)) {
             advance();
-            parts << truth((this->*next)());
+            Operand part = (this->*next)();
+            add(part);
         }
-        Operand out;
         out.sql = joined(parts, 0, parts.size(), QLatin1String(keyword));
         out.bare = false;
         return out;
@@ -203,8 +232,10 @@ private:
             if (!nested.ok())
                 return {};
             advance();
+            Operand inner = notExpr();
+            settle(inner);
             Operand out;
-            out.sql = "(NOT " + truth(notExpr()) + ")";
+            out.sql = "(NOT " + truth(inner) + ")";
             out.bare = false;
             return out;
         }
@@ -249,26 +280,36 @@ private:
         return true;
     }
 
+    // The right-hand operand of a test.
+    Operand settledSum()
+    {
+        Operand out = sum();
+        settle(out);
+        return out;
+    }
+
     Operand test()
     {
-        const Operand left = sum();
+        Operand left = sum();
         if (!error_.isEmpty())
             return {};
         if (tok_.kind == Token::Op && QStringList{"=", "<>", "<", ">", "<=", ">="}.contains(tok_.text)) {
             const QString op = tok_.text;
+            settle(left);
             advance();
-            const Operand right = sum();
+            const Operand right = settledSum();
             return made("(" + left.sql + " " + op + " " + right.sql + ")", {&left, &right});
         }
-        const auto found = [&](const char *where) {
-            const Operand right = sum();
+        const auto found = [&](bool prefix) {
+            settle(left);
+            const Operand right = settledSum();
             const bool exact = matchingCase();
             const QString in = exact ? left.sql : "crx_upper(" + left.sql + ")";
             const QString what = exact ? right.sql : "crx_upper(" + right.sql + ")";
-            QString test = "instr(" + in + ", " + what + ")" + QLatin1String(where);
-            if (QLatin1String(where) == QLatin1String(" = 1"))
-                test += prefixRange(left, right);
-            return made("(" + test + ")", {&left, &right});
+            Operand out = made("(instr(" + in + ", " + what + (prefix ? ") = 1)" : ") > 0)"), {&left, &right});
+            if (prefix)
+                prefixRange(left, right, out);
+            return out;
         };
         if (isKeyword("BEGINS")) {
             advance();
@@ -277,13 +318,14 @@ private:
                 return {};
             }
             advance();
-            return found(" = 1");
+            return found(true);
         }
         if (isKeyword("CONTAINS")) {
             advance();
-            return found(" > 0");
+            return found(false);
         }
         if (isKeyword("IS")) {
+            settle(left);
             advance();
             bool negate = false;
             if (isKeyword("NOT")) {
@@ -303,19 +345,17 @@ private:
     // A text that begins with a written text lies in a range of its key column (which holds it
     // in upper case, marks left out, first): the range lets SQLite read from the key rather
     // than test every record. The test itself still decides.
-    QString prefixRange(const Operand &column, const Operand &prefix)
+    static void prefixRange(const Operand &column, const Operand &prefix, Operand &test)
     {
         if (column.prefixColumn.isEmpty() || !prefix.isLiteral || prefix.literal.isEmpty())
-            return {};
+            return;
         const QString low = keyText(prefix.literal).section(QChar(KeySeparator), 0, 0);
+        if (low.isEmpty())
+            return;
         const QChar last = low.back();
         if (last.isSurrogate() || last.unicode() >= 0xD7FF)
-            return {};
-        const QString high = low.chopped(1) + QChar(char16_t(last.unicode() + 1));
-        // The values go in the order their marks stand in the SQL.
-        const QString lowMark = param(low);
-        const QString highMark = param(high);
-        return " AND " + column.prefixColumn + " >= " + lowMark + " AND " + column.prefixColumn + " < " + highMark;
+            return;
+        test.ranges.push_back({column.prefixColumn, low, low.chopped(1) + QChar(char16_t(last.unicode() + 1))});
     }
 
     // Arithmetic: * and / before + and -, each run of them from the left. A run is written out
@@ -328,6 +368,7 @@ private:
         Operand out = (this->*next)();
         if (!(tok_.kind == Token::Op && ops.contains(tok_.text)))
             return out;
+        settle(out);
         QString sql = out.sql;
         while (error_.isEmpty() && tok_.kind == Token::Op && ops.contains(tok_.text)) {
             if (++arithmetic_ > MaxArithmetic) {
@@ -336,7 +377,8 @@ private:
             }
             const QString op = tok_.text;
             advance();
-            const Operand right = (this->*next)();
+            Operand right = (this->*next)();
+            settle(right);
             sql += " " + op + " " + right.sql;
             for (const QString &t : right.through)
                 if (!out.through.contains(t))
@@ -391,7 +433,8 @@ private:
                 if (!nested.ok())
                     return out;
                 advance();
-                const Operand inner = operand();
+                Operand inner = operand();
+                settle(inner);
                 out.sql = "(-" + inner.sql + ")";
                 out.through = inner.through;
                 return out;
@@ -409,7 +452,8 @@ private:
                     return out;
                 }
                 advance();
-                const Operand inner = operand();
+                Operand inner = operand();
+                settle(inner);
                 if (tok_.kind != Token::RParen) {
                     error("a closing parenthesis is missing");
                     return out;

@@ -50,11 +50,21 @@ struct FilterColumn {
     QString keyColumn;
 };
 
+// Every record the filter passes holds low <= column < high in this key column.
+struct FilterRange {
+    QString column;
+    QString low, high;
+};
+
 struct CompiledFilter {
     bool ok = false;
     QString sql;
     std::vector<QVariant> params;
     QString error; // what is wrong, with its position, when !ok
+    // What the filter implies of key columns, left out of sql: the filter holds without them,
+    // but a caller that names them as conditions or as the bounds of its reading lets SQLite
+    // read the records from a key instead of testing every one.
+    std::vector<FilterRange> ranges;
 };
 
 using ColumnResolver = std::function<FilterColumn(const QString &name)>;

@@ -165,6 +165,26 @@ int View::open()
         }
         where << compiled.sql;
         query.params.insert(query.params.end(), compiled.params.begin(), compiled.params.end());
+        // A range of the first column of the key read in bounds the reads themselves (the
+        // narrowest, when there are several); others are conditions, their values after the
+        // filter's. A range of leading key values already bounds them.
+        const QString first = key_ >= 0 && low_.empty() ? "c." + tableSql(def).keys[size_t(key_)].columns.first()
+                                                        : QString();
+        for (const FilterRange &range : compiled.ranges) {
+            if (range.column != first) {
+                where << range.column + " >= ? AND " + range.column + " < ?";
+                query.params.push_back(range.low);
+                query.params.push_back(range.high);
+            } else if (!query.lead) {
+                query.lead = range;
+            } else {
+                FilterRange &lead = *query.lead;
+                if (range.low.toUtf8() > lead.low.toUtf8())
+                    lead.low = range.low;
+                if (range.high.toUtf8() < lead.high.toUtf8())
+                    lead.high = range.high;
+            }
+        }
     }
     query.where = where.join(" AND ");
     cursor_ = std::make_unique<Cursor>(file_, std::move(query));

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void relatedFilesReachTheFilter();
     void unrelatedFileRefused();
     void viewReadsBackwards();
+    void readsFromAPositionInTheFiltersRange_data();
+    void readsFromAPositionInTheFiltersRange();
     void orderOnAFieldWithoutAKey_data();
     void orderOnAFieldWithoutAKey();
 
@@ -94,6 +96,16 @@ void TestViews::filterSelectsRecords_data()
     QTest::newRow("whole numbers divide whole") << "MUS:ID / 2 = 2" << QStringList({"Hunter", "Loose 'Single'"});
     QTest::newRow("division by zero passes nothing") << "MUS:ID / 0 = 0 OR MUS:ID = 5" << QStringList({"Loose 'Single'"});
     QTest::newRow("one field against another") << "MUS:BeatsPerMinute = MUS:ID * 30 AND MUS:TrackNumber > MUS:ID - 3" << QStringList({"Jóga", "Fat Bottomed Girls", "Mustapha"});
+    // The ranges BEGINS WITH gives: of the key read in, they bound the reads; of another key, or
+    // where they do not hold for the whole filter, they are conditions in their place.
+    QTest::newRow("key's range and another test") << "MUS:Artist BEGINS WITH 'q' AND MUS:BeatsPerMinute > 30" << QStringList({"Fat Bottomed Girls"});
+    QTest::newRow("two ranges of the key") << "MUS:Artist BEGINS WITH 'b' AND MUS:Artist BEGINS WITH 'bjö'" << QStringList({"Hunter", "Jóga"});
+    QTest::newRow("ranges without a common part") << "MUS:Artist BEGINS WITH 'b' AND MUS:Artist BEGINS WITH 'q'" << QStringList();
+    QTest::newRow("range of another key in between") << "MUS:Title BEGINS WITH 'm' AND MUS:ID < 3 AND MUS:Artist BEGINS WITH 'q'" << QStringList({"Mustapha"});
+    QTest::newRow("ranges on both sides of OR") << "MUS:Artist BEGINS WITH 'q' AND MUS:ID = 1 OR MUS:Title BEGINS WITH 'h' AND MUS:ID > 3" << QStringList({"Hunter", "Mustapha"});
+    QTest::newRow("range in parentheses, and one under NOT") << "(MUS:Artist BEGINS WITH 'q') AND NOT (MUS:Title BEGINS WITH 'f' AND MUS:ID = 2)" << QStringList({"Mustapha"});
+    QTest::newRow("a test with a range compared") << "(MUS:Artist BEGINS WITH 'q') = (MUS:ID < 2)" << QStringList({"Hunter", "Jóga", "Loose 'Single'", "Mustapha"});
+    QTest::newRow("a test with a range in arithmetic") << "(MUS:Artist BEGINS WITH 'q') + (MUS:Title BEGINS WITH 'j') * 2 = 2" << QStringList({"Jóga"});
 }
 
 void TestViews::filterSelectsRecords()
@@ -329,6 +341,50 @@ void TestViews::viewReadsBackwards()
     view.set();
     QCOMPARE(view.next(), int(NoError));
     QCOMPARE(songs.buffer().get("Title").toString(), QString("Jóga"));
+}
+
+// The reads of a filter with a range of the key's first column, from a position before, in,
+// at the end of, and past that range, both ways.
+void TestViews::readsFromAPositionInTheFiltersRange_data()
+{
+    QTest::addColumn<QString>("artist");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("onwards");
+    QTest::addColumn<QStringList>("back");
+    const QStringList both{"Fat Bottomed Girls", "Mustapha"};
+    const QStringList reversed{"Mustapha", "Fat Bottomed Girls"};
+    QTest::newRow("before") << "Abba" << "" << both << QStringList();
+    QTest::newRow("at the start") << "Q" << "" << both << QStringList();
+    QTest::newRow("between two records") << "Queen" << "G" << QStringList({"Mustapha"}) << QStringList({"Fat Bottomed Girls"});
+    QTest::newRow("at a record") << "Queen" << "Mustapha" << QStringList({"Mustapha"}) << reversed;
+    QTest::newRow("at the end") << "R" << "" << QStringList() << reversed;
+    QTest::newRow("past the end") << "Zappa" << "" << QStringList() << reversed;
+}
+
+void TestViews::readsFromAPositionInTheFiltersRange()
+{
+    QFETCH(QString, artist);
+    QFETCH(QString, title);
+    QFETCH(QStringList, onwards);
+    QFETCH(QStringList, back);
+    DataFile &songs = cat->file(FileId::Cantorix);
+    addSong(songs, 6, "Rush", "Tom Sawyer", 0, 0);
+    View view(songs);
+    view.setOrder(songs.def().keyIndex("SongsByArtist"));
+    view.setFilter("MUS:Artist BEGINS WITH 'q'");
+    QCOMPARE(view.open(), int(NoError));
+    const auto read = [&](int (View::*step)()) {
+        songs.buffer().clear();
+        songs.buffer().set("Artist", artist);
+        songs.buffer().set("Title", title);
+        view.set();
+        QStringList seen;
+        while ((view.*step)() == NoError)
+            seen << songs.buffer().get("Title").toString();
+        return seen;
+    };
+    QCOMPARE(read(&View::next), onwards);
+    QCOMPARE(read(&View::previous), back);
 }
 
 void TestViews::orderOnAFieldWithoutAKey_data()
