@@ -59,9 +59,12 @@ void filter(BrowseSongs &list)
     list.filterCategory(7);
 }
 
-// The query of the query figures, as the Query Wizard writes it and as raw SQL.
+// The query of the query figures, as the Query Wizard writes it and as raw SQL: the second
+// condition, and the artist key's range of the first (which bounds each read's key on the side
+// its start does not).
 const QString ListQuery = QStringLiteral("(MUS:Artist BEGINS WITH 'M') AND (MUS:BeatsPerMinute > 100)");
-const QString RawQuery = QStringLiteral("k_Artist >= 'M' AND k_Artist < 'N' AND BeatsPerMinute > 100");
+const QString RawQuery = QStringLiteral("BeatsPerMinute > 100");
+const QString RawLow = QStringLiteral("M"), RawHigh = QStringLiteral("N");
 
 void oursSongs(benchmark::State &state, const QString *dir, Op op, int tab, const QString &query = {})
 {
@@ -162,7 +165,8 @@ constexpr int SongsPerAlbum = 13;
 
 void baselineSongs(benchmark::State &state, const QString *dir, Op op, int tab, const QString &where = {})
 {
-    RawSongs raw(*dir, songDef.keyIndex(tabKeys[tab]), where);
+    RawSongs raw(*dir, songDef.keyIndex(tabKeys[tab]), where, where.isEmpty() ? QString() : RawLow,
+                 where.isEmpty() ? QString() : RawHigh);
     RawSongs songsOfAlbum(*dir, songDef.keyIndex("KeyAlbumID"));
     RawExtras extra(*dir);
     const bool ranged = tab == 3 || tab == 4;

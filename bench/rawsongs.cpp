@@ -24,7 +24,7 @@ sqlite3_stmt *prepareRaw(sqlite3 *db, const QString &sql)
     return stmt;
 }
 
-RawSongs::RawSongs(const QString &dir, int key, const QString &where)
+RawSongs::RawSongs(const QString &dir, int key, const QString &where, const QString &low, const QString &high)
     : k(tableSql(fileDef(FileId::Cantorix)).keys[size_t(key)]),
       texts(fileDef(FileId::Cantorix).fields.size()), numbers(fileDef(FileId::Cantorix).fields.size())
 {
@@ -37,11 +37,15 @@ RawSongs::RawSongs(const QString &dir, int key, const QString &where)
         desc << c + " DESC";
     const QString select = "SELECT " + t.selectList + " FROM records WHERE " + opt
                            + (where.isEmpty() ? QString() : " AND (" + where + ")");
-    forwardFromStart = prepare(select + " ORDER BY " + cols + ", rid LIMIT ?");
-    backwardFromEnd = prepare(select + " ORDER BY " + desc.join(", ") + ", rid DESC LIMIT ?");
     const QString first = k.columns.first();
-    forwardFrom = prepare(select + " AND " + first + " >= ? ORDER BY " + cols + ", rid LIMIT ?");
-    backwardFrom = prepare(select + " AND " + first + " < ? ORDER BY " + desc.join(", ") + ", rid DESC LIMIT ?");
+    const bool ranged = !high.isEmpty();
+    const QString above = ranged ? " AND " + first + " >= '" + low + "'" : QString();
+    const QString below = ranged ? " AND " + first + " < '" + high + "'" : QString();
+    forwardFromStart = prepare(select + above + below + " ORDER BY " + cols + ", rid LIMIT ?");
+    backwardFromEnd = prepare(select + above + below + " ORDER BY " + desc.join(", ") + ", rid DESC LIMIT ?");
+    forwardFrom = prepare(select + " AND " + first + " >= ?" + below + " ORDER BY " + cols + ", rid LIMIT ?");
+    backwardFrom = prepare(select + " AND " + first + " < ?" + above + " ORDER BY " + desc.join(", ")
+                           + ", rid DESC LIMIT ?");
 }
 
 RawSongs::~RawSongs()

@@ -18,8 +18,12 @@ sqlite3 *openRaw(const QString &path, int flags);
 sqlite3_stmt *prepareRaw(sqlite3 *db, const QString &sql);
 
 struct RawSongs {
-    // where, when given, is a further condition every query names (a list's filter written as SQL).
-    RawSongs(const QString &dir, int key, const QString &where = {});
+    // where, when given, is a further condition every query names (a list's filter written as SQL);
+    // low and high, when given, a range of the key's first column every record lies in, which
+    // each query names as the bound of the key on the side its key value does not bound, as one
+    // writes the SQL by hand.
+    RawSongs(const QString &dir, int key, const QString &where = {}, const QString &low = {},
+             const QString &high = {});
     ~RawSongs();
     RawSongs(const RawSongs &) = delete;
     RawSongs &operator=(const RawSongs &) = delete;
