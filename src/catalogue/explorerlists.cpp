@@ -5,8 +5,11 @@
 #include "catalogue/referencelists.h"
 #include "catalogue/songform.h"
 #include "catalogue/tracklist.h"
+#include "data/profile.h"
+#include "data/settings.h"
 #include "session/fileset.h"
 #include "session/songdisplay.h"
+#include "ui/xploreformat.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
@@ -43,10 +46,14 @@ void placeEdits(BrowseWindow &list)
     list.button(QStringLiteral("close"))->setGeometry(buttonPlace(12));
 }
 
-// The column formatting dialog comes with its own issue.
-void addPropertiesButton(BrowseWindow &list, int row)
+// The column formatting dialog, on the list; the list waits for it.
+void addPropertiesButton(BrowseWindow &list, const QString &directory, int row)
 {
-    list.addButton(QStringLiteral("View &Properties"), QStringLiteral("properties"), buttonPlace(row), {})
+    list.addButton(QStringLiteral("View &Properties"), QStringLiteral("properties"), buttonPlace(row),
+                   [&list, directory] {
+                       XploreFormatBrowseBox format(list, profilePath(directory, settingsfile::Positions));
+                       format.exec();
+                   })
         ->setToolTip(QStringLiteral("Re-format Columns of BrowseBox"));
 }
 
@@ -73,7 +80,7 @@ XploreSongs::XploreSongs(FileSet &files, QWidget *parent)
 {
     layOut(*this);
     placeEdits(*this);
-    addPropertiesButton(*this, 4);
+    addPropertiesButton(*this, files.directory(), 4);
     // The text exchange and printing come with their own issues.
     addButton(QStringLiteral("&Search"), QStringLiteral("search"), buttonPlace(5), {});
     addButton(QStringLiteral("Reset Search"), QStringLiteral("resetSearch"), buttonPlace(6), {});
@@ -107,7 +114,7 @@ XploreAlbums::XploreAlbums(FileSet &files, QWidget *parent)
               [this] { addWithWizard(AddWizardKind::SingleArtist); });
     addButton(QStringLiteral("Compilation Wizard"), QStringLiteral("compilationWizard"), buttonPlace(5),
               [this] { addWithWizard(AddWizardKind::Compilation); });
-    addPropertiesButton(*this, 6);
+    addPropertiesButton(*this, files.directory(), 6);
 }
 
 void XploreAlbums::addWithWizard(AddWizardKind kind)

@@ -75,7 +75,7 @@ QString restoreListFormat(const QString &file, const QString &section, const QSt
 void saveListFormat(const QString &file, const QString &section, const QString &list, const QString &format,
                     const ListFormatKeys &keys)
 {
-    writeProfile(file, section, keys.own + list, format.left(512));
+    writeProfile(file, section, keys.own + list, format.left(keys.longest));
 }
 
 int restoreLastTab(const QString &preferencesFile, const QString &key, int designed, bool saveLastTab)

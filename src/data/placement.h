@@ -32,11 +32,12 @@ void RestoreWindowPlacement(const QString &file, const QString &section, PlacedW
 struct ListFormatKeys {
     QString designed = QStringLiteral("SRCFOriginal");
     QString own = QStringLiteral("SRCF");
+    qsizetype longest = 512; // characters of the person's format kept
 };
 // The keys of the explorer-style lists.
 inline ListFormatKeys explorerFormatKeys()
 {
-    return {QStringLiteral("XploreOrigFormatString-"), QString()};
+    return {QStringLiteral("XploreOrigFormatString-"), QString(), 1024};
 }
 QString restoreListFormat(const QString &file, const QString &section, const QString &list, const QString &designed,
                           const ListFormatKeys &keys = {});

@@ -10,7 +10,8 @@ namespace {
 const QRegularExpression &columnPattern()
 {
     static const QRegularExpression pattern(QStringLiteral(
-        "\\G(\\d+)([LRCD])(?:\\((-?\\d+)\\))?([^~@0-9]*)(?:~([^~]*)~(?:[LRCD](?:\\(-?\\d+\\))?)?)?([^@0-9]*)(@[^@]*@)?"));
+        "\\G(\\d+)([LRCD])(?:\\((-?\\d+)\\))?([^~@#0-9]*)(?:~([^~]*)~(?:([LRCD])(?:\\((-?\\d+)\\))?)?)?([^@#0-9]*)"
+        "(@[^@]*@)?(?:#(\\d+)#)?"));
     return pattern;
 }
 
@@ -28,9 +29,13 @@ std::vector<ListColumn> parseListFormat(const QString &format)
         c.width = m.captured(1).toInt();
         c.alignment = m.captured(2).at(0);
         c.offset = m.captured(3).toInt();
-        c.flags = m.captured(4) + m.captured(6);
+        c.flags = m.captured(4) + m.captured(8);
         c.header = m.captured(5);
-        c.picture = m.captured(7);
+        if (m.capturedLength(6) > 0)
+            c.headerAlignment = m.captured(6).at(0);
+        c.headerOffset = m.captured(7).toInt();
+        c.picture = m.captured(9);
+        c.source = m.captured(10).toInt();
         c.text = m.captured(0);
         columns.push_back(c);
         at += m.capturedLength();
@@ -43,6 +48,23 @@ QString listFormatText(const std::vector<ListColumn> &columns)
     QString text;
     for (const ListColumn &c : columns)
         text += c.text;
+    return text;
+}
+
+void ListColumn::setFlag(QChar flag, bool on)
+{
+    flags.remove(flag);
+    if (on)
+        flags += flag;
+}
+
+QString listColumnText(const ListColumn &c)
+{
+    // Put together piece by piece: a header may hold any text but a tilde.
+    QString text = QString::number(c.width) + c.alignment + '(' + QString::number(c.offset) + ')' + c.flags + '~'
+                   + c.header + '~' + c.headerAlignment + '(' + QString::number(c.headerOffset) + ')' + c.picture;
+    if (c.source > 0)
+        text += '#' + QString::number(c.source) + '#';
     return text;
 }
 

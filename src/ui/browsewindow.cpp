@@ -1,6 +1,7 @@
 #include "ui/browsewindow.h"
 
 #include "data/datafile.h"
+#include "data/fontnumbers.h"
 #include "data/picture.h"
 #include "data/placement.h"
 #include "data/profile.h"
@@ -16,7 +17,6 @@
 #include "ui/widgetplacement.h"
 #include "ui/windowwait.h"
 
-#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QDrag>
 #include <QHeaderView>
@@ -26,8 +26,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -103,6 +105,139 @@ private:
     int pressedRow_ = -1;
 };
 
+namespace {
+
+Qt::Alignment alignmentOf(QChar code)
+{
+    switch (code.unicode()) {
+    case 'R':
+    case 'D': // decimal: the figures line up on the right
+        return Qt::AlignRight;
+    case 'C':
+        return Qt::AlignHCenter;
+    default:
+        return Qt::AlignLeft;
+    }
+}
+
+// A text set in by an offset from the side it is aligned to.
+QRect setIn(QRect rect, QChar alignment, int offset)
+{
+    switch (alignment.unicode()) {
+    case 'L':
+        return rect.adjusted(offset, 0, 0, 0);
+    case 'R':
+    case 'D':
+        return rect.adjusted(0, 0, -offset, 0);
+    default:
+        return rect.translated(offset, 0);
+    }
+}
+
+} // namespace
+
+// Each cell as its column's format has it: aligned, set in by its offset, underlined, with a
+// border on its right; and each row of the list's line height.
+class BrowseWindow::ColumnDelegate : public QStyledItemDelegate
+{
+public:
+    ColumnDelegate(const std::vector<ListColumn> &columns, QObject *parent)
+        : QStyledItemDelegate(parent), columns_(columns)
+    {
+    }
+    int lineHeight = 0; // in pixels; 0: the font's
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (lineHeight > 0)
+            size.setHeight(lineHeight);
+        return size;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (const ListColumn *c = column(index.column())) {
+            option->displayAlignment = alignmentOf(c->alignment) | Qt::AlignVCenter;
+            if (c->underlined())
+                option->font.setUnderline(true);
+        }
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const ListColumn *c = column(index.column());
+        if (!c) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        // The cell's ground whole, then its text where the offset puts it.
+        QStyleOptionViewItem ground = option;
+        initStyleOption(&ground, index);
+        QStyleOptionViewItem text = ground;
+        ground.text.clear();
+        const QWidget *view = option.widget;
+        QStyle *style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &ground, painter, view);
+        text.rect = setIn(option.rect, c->alignment, c->offset);
+        text.state &= ~QStyle::State_HasFocus;
+        text.backgroundBrush = Qt::NoBrush;
+        painter->save();
+        painter->setClipRect(option.rect);
+        style->drawControl(QStyle::CE_ItemViewItem, &text, painter, view);
+        painter->restore();
+        if (c->rightBorder()) {
+            painter->save();
+            painter->setPen(option.palette.color(QPalette::Mid));
+            painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+            painter->restore();
+        }
+    }
+
+private:
+    const ListColumn *column(int at) const
+    {
+        return at >= 0 && at < int(columns_.size()) ? &columns_[size_t(at)] : nullptr;
+    }
+    const std::vector<ListColumn> &columns_;
+};
+
+// A header whose texts are set in by their offsets.
+class BrowseWindow::Header : public QHeaderView
+{
+public:
+    Header(const std::vector<ListColumn> &columns, QWidget *parent)
+        : QHeaderView(Qt::Horizontal, parent), columns_(columns)
+    {
+    }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        if (logicalIndex < 0 || logicalIndex >= int(columns_.size())) {
+            QHeaderView::paintSection(painter, rect, logicalIndex);
+            return;
+        }
+        const ListColumn &c = columns_[size_t(logicalIndex)];
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        initStyleOptionForIndex(&option, logicalIndex);
+        option.rect = rect;
+        painter->save();
+        style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+        option.rect = setIn(style()->subElementRect(QStyle::SE_HeaderLabel, &option, this), c.headerAlignment,
+                            c.headerOffset);
+        painter->setClipRect(rect);
+        style()->drawControl(QStyle::CE_HeaderLabel, &option, painter, this);
+        painter->restore();
+    }
+
+private:
+    const std::vector<ListColumn> &columns_;
+};
+
 BrowseWindow::BrowseWindow(FileSet &files, FileId file, const QString &name, const QString &title,
                            const QString &format, QStringList columnFields, std::vector<SortOrder> orders,
                            FormFactory form, QWidget *parent)
@@ -121,6 +256,19 @@ BrowseWindow::BrowseWindow(FileSet &files, FileId file, const QString &name, con
     list_->installEventFilter(this);
     list_->viewport()->installEventFilter(this);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    header_ = new Header(columns_, list_);
+    // As the tree's own header is.
+    header_->setSectionsMovable(true);
+    header_->setStretchLastSection(true);
+    header_->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    list_->setHeader(header_);
+    delegate_ = new ColumnDelegate(columns_, list_);
+    list_->setItemDelegate(delegate_);
+    designFont_ = list_->font();
+    columnScroll_ = new QScrollBar(Qt::Horizontal, this);
+    columnScroll_->setObjectName(QStringLiteral("columnScroll"));
+    columnScroll_->hide();
+    connect(columnScroll_, &QScrollBar::valueChanged, this, [this] { fitColumns(); });
     scroll_ = new QScrollBar(Qt::Vertical, this);
     scroll_->installEventFilter(this);
     scroll_->setRange(1, 100);
@@ -239,7 +387,7 @@ void BrowseWindow::openView()
     view_.reset();
     auto view = std::make_unique<View>(file_);
     if (sortColumn_ >= 0)
-        view->setFieldOrder(file_.def().fieldIndex(columnFields_[sortColumn_]), descending_);
+        view->setFieldOrder(file_.def().fieldIndex(columnFields_[sources_[size_t(sortColumn_)]]), descending_);
     else
         view->setOrder(file_.def().keyIndex(order.key));
     // A record shown passes the tab's filter and the query.
@@ -291,36 +439,20 @@ bool BrowseWindow::start()
     const QString positions = profilePath(files_.directory(), settingsfile::Positions);
     WidgetPlacement placement(*this);
     RestoreWindowPlacement(positions, objectName(), placement);
+    // The explorer's look is the person's while the design is the one it was kept with.
+    const bool asKept = readProfile(positions, objectName(), formatKeys_.designed + listControl_) == format_;
     currentFormat_ = restoreListFormat(positions, objectName(), listControl_, format_, formatKeys_);
+    if (explorer_ && asKept)
+        look_ = restoreListLook(positions, objectName(), listControl_);
     if (!lastTabKey_.isEmpty()) {
         const int tab = restoreLastTab(profilePath(files_.directory(), settingsfile::Preferences), lastTabKey_, 0,
                                        settings().saveLastTab);
         tabs_->setCurrentIndex(std::clamp(tab, 0, std::max(0, tabs_->count() - 1)));
     }
-    columns_ = parseListFormat(listFormatWithDateFormat(currentFormat_, settings().dateFormat));
-    // Each row is shown through its column's field and picture, found once.
-    cells_.clear();
-    for (size_t i = 0; i < columns_.size() && i < size_t(columnFields_.size()); ++i)
-        cells_.push_back({file_.def().fieldIndex(columnFields_[qsizetype(i)]),
-                          parsePicture(columns_[i].picture.mid(1).chopped(1))});
-    const DialogUnits units(list_->font());
-    // Designed widths were measured in another font: at its design a column is at least as wide
-    // as its heading. Widths the person set are kept as they are.
-    const bool designed = currentFormat_ == format_;
-    const int margins = 2 * list_->header()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list_->header());
-    for (ListColumn &c : columns_) {
-        c.width = units.x(c.width);
-        if (designed && c.width > 0)
-            c.width = std::max(c.width, list_->header()->fontMetrics().horizontalAdvance(c.header) + margins);
-    }
-    QStringList headers;
-    for (const ListColumn &c : columns_)
-        headers << c.header;
-    list_->setHeaderLabels(headers);
-    for (size_t i = 0; i < columns_.size(); ++i)
-        list_->header()->resizeSection(int(i), columns_[i].width);
     if (explorer_)
-        fitColumns();
+        setListLook(look_);
+    else
+        showColumns();
     connect(tabs_, &QTabBar::currentChanged, this, [this] {
         const ReadTogether together(file_);
         const Record current = file_.buffer();
@@ -481,6 +613,7 @@ void BrowseWindow::setExplorerStyle()
     list_->setToolTip(QStringLiteral("Click on header to change order, or right-click for options"));
     QHeaderView *header = list_->header();
     header->setStretchLastSection(false);
+    header->setSectionsMovable(false); // the format dialog moves the columns
     header->setSectionsClickable(true);
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QHeaderView::sectionClicked, this, &BrowseWindow::headerClicked);
@@ -496,13 +629,14 @@ void BrowseWindow::markHeader(int column, const QString &mark)
 
 void BrowseWindow::headerClicked(int column)
 {
-    if (column < 0 || column >= int(columns_.size()) || column >= columnFields_.size())
+    if (column < 0 || column >= int(sources_.size()))
         return;
     // A column that shows a text of the list's own (a joined name) has no field to order on.
-    if (columnTexts_.count(column)) {
+    const int source = sources_[size_t(column)];
+    if (columnTexts_.count(source)) {
         interaction().message(QStringLiteral("Xplore Template - Re-Order Option"),
                               QStringLiteral("Data cannot be ordered on column: ") + columns_[size_t(column)].header
-                                  + QStringLiteral(" (") + columnFields_[column] + ')',
+                                  + QStringLiteral(" (") + columnFields_[source] + ')',
                               Icon::Information, OK, OK);
         return;
     }
@@ -529,18 +663,155 @@ std::unique_ptr<QMenu> BrowseWindow::headerMenu()
     return menu;
 }
 
+void BrowseWindow::showColumns()
+{
+    std::vector<ListColumn> columns = parseListFormat(listFormatWithDateFormat(currentFormat_, settings().dateFormat));
+    // Each row is shown through its column's field and picture, found once. A column names the
+    // column of the design it shows when it stands elsewhere.
+    std::vector<Cell> cells;
+    std::vector<int> sources;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const int source = columns[i].source > 0 ? columns[i].source - 1 : int(i);
+        if (source >= columnFields_.size())
+            break;
+        cells.push_back({file_.def().fieldIndex(columnFields_[source]),
+                         parsePicture(columns[i].picture.mid(1).chopped(1))});
+        sources.push_back(source);
+    }
+    columns.resize(cells.size());
+    const DialogUnits units(list_->font());
+    // Designed widths were measured in another font: at its design a column is at least as wide
+    // as its heading. Widths the person set are kept as they are.
+    const bool designed = currentFormat_ == format_;
+    const int margins = 2 * header_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header_);
+    for (ListColumn &c : columns) {
+        c.width = units.x(c.width);
+        c.offset = units.x(c.offset);
+        c.headerOffset = units.x(c.headerOffset);
+        if (designed && c.width > 0)
+            c.width = std::max(c.width, header_->fontMetrics().horizontalAdvance(c.header) + margins);
+    }
+    // The column ordered on stays so while it is shown.
+    const int sorted = sortColumn_ >= 0 ? sources_[size_t(sortColumn_)] : -1;
+    columns_ = std::move(columns);
+    cells_ = std::move(cells);
+    sources_ = std::move(sources);
+    list_->clear();
+    list_->setColumnCount(int(columns_.size()));
+    QStringList headers;
+    for (const ListColumn &c : columns_)
+        headers << c.header;
+    list_->setHeaderLabels(headers);
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const ListColumn &c = columns_[i];
+        list_->headerItem()->setTextAlignment(int(i), alignmentOf(c.headerAlignment) | Qt::AlignVCenter);
+        header_->resizeSection(int(i), c.width);
+        if (explorer_)
+            header_->setSectionResizeMode(int(i), c.resizable() ? QHeaderView::Interactive : QHeaderView::Fixed);
+    }
+    if (sorted >= 0) {
+        const auto at = std::find(sources_.begin(), sources_.end(), sorted);
+        sortColumn_ = at == sources_.end() ? -1 : int(at - sources_.begin());
+        markHeader(sortColumn_, descending_ ? QStringLiteral("<") : QStringLiteral(">"));
+        if (sortColumn_ < 0 && page_) {
+            descending_ = false;
+            refill();
+            return;
+        }
+    }
+    if (explorer_)
+        placeBars();
+    redisplay();
+}
+
+void BrowseWindow::setListFormat(const QString &format)
+{
+    currentFormat_ = format;
+    showColumns();
+}
+
+void BrowseWindow::setListLook(const ListLook &look)
+{
+    look_ = look;
+    QFont font = designFont_;
+    if (!look.font.face.isEmpty()) {
+        font = QFont(look.font.face, look.font.pointSize > 0 ? look.font.pointSize : designFont_.pointSize(),
+                     look.font.weight, look.font.italic);
+        font.setUnderline(look.font.underline);
+        font.setStrikeOut(look.font.strikeOut);
+    }
+    list_->setFont(font);
+    QPalette palette = list_->palette();
+    const Rgb rgb = rgbOf(look.font.colour);
+    palette.setColor(QPalette::Text, look.font.face.isEmpty() ? QApplication::palette().color(QPalette::Text)
+                                                              : QColor(rgb.red, rgb.green, rgb.blue));
+    list_->setPalette(palette);
+    delegate_->lineHeight = look.lineHeight > 0 ? DialogUnits(font).y(look.lineHeight) : 0;
+    // Rows and the header are measured again in the new font.
+    rowHeight_ = 0;
+    headerHeight_ = 0;
+    showColumns();
+}
+
+// The list box gives up the room of the bars it does not show and makes room for those it does:
+// the row bar on its right when the vertical scroll bar is off, the column bar below it when
+// the horizontal one is on.
+void BrowseWindow::placeBars()
+{
+    const QRect bar = scroll_->geometry();
+    QRect box = list_->geometry();
+    box.setRight(look_.verticalScroll ? bar.left() - 1 : bar.right());
+    const int height = columnScroll_->sizeHint().height();
+    box.setBottom(bar.bottom() - (look_.horizontalScroll ? height : 0));
+    list_->setGeometry(box);
+    columnScroll_->setVisible(look_.horizontalScroll);
+    columnScroll_->setGeometry(box.left(), box.bottom() + 1, box.width(), height);
+    if (!look_.horizontalScroll)
+        columnScroll_->setValue(0);
+    fitColumns();
+    refit();
+}
+
+// The rows the list holds follow its height.
+void BrowseWindow::refit()
+{
+    if (!page_ || page_->capacity() == rowsThatFit())
+        return;
+    page_->setCapacity(rowsThatFit());
+    if (page_->selected() >= 0 && !page_->locate()) {
+        failed();
+        return;
+    }
+    redisplay();
+}
+
 void BrowseWindow::fitColumns()
 {
     QHeaderView *header = list_->header();
     // The list box has no scroll bar of its own (the list's bar stands beside it). The columns
     // that fit are shown whole; the room left goes to the last of them, and the columns beyond
-    // it wait for a wider window (the first is shown however narrow the window).
+    // it wait for a wider window (the first is shown however narrow the window). The column bar
+    // moves the columns not fixed: at its n-th place the first n of them are left out.
+    int scrollable = 0;
+    for (const ListColumn &c : columns_)
+        scrollable += c.fixed() ? 0 : 1;
+    {
+        const QSignalBlocker quiet(columnScroll_);
+        columnScroll_->setRange(0, look_.horizontalScroll ? std::max(0, scrollable - 1) : 0);
+        columnScroll_->setPageStep(1);
+    }
+    int skip = columnScroll_->value();
     int remaining = list_->width() - 2 * list_->frameWidth();
     int last = -1;
     bool full = false;
     for (int i = 0; i < int(columns_.size()); ++i) {
         if (header->isSectionHidden(i))
             continue;
+        if (!columns_[size_t(i)].fixed() && skip > 0) {
+            --skip;
+            header->resizeSection(i, 0);
+            continue;
+        }
         int width = std::min(columns_[size_t(i)].width, remaining);
         if (full || (width < columns_[size_t(i)].width && last >= 0)) {
             full = true;
@@ -663,7 +934,7 @@ void BrowseWindow::redisplay()
     for (const BrowseRow &row : page_->rows()) {
         QStringList cells;
         for (size_t i = 0; i < cells_.size(); ++i) {
-            const auto own = columnTexts_.find(int(i));
+            const auto own = columnTexts_.find(sources_[i]);
             const int field = cells_[i].field;
             if (own != columnTexts_.end())
                 cells << own->second(row.record);
@@ -687,7 +958,7 @@ void BrowseWindow::redisplay()
             own.button->setEnabled(rows);
     if (locatorField_)
         locatorField_->setText(locator_.text());
-    scroll_->setVisible(page_->full());
+    scroll_->setVisible(look_.verticalScroll && page_->full());
     const QSignalBlocker quiet(scroll_);
     scroll_->setValue(std::max(1, page_->thumb()));
     filling_ = false;
@@ -899,15 +1170,9 @@ void BrowseWindow::resizeEvent(QResizeEvent *event)
         return;
     layout_.apply(size(), resizingOf(objectName()));
     if (explorer_)
-        fitColumns();
-    if (page_ && page_->capacity() != rowsThatFit()) {
-        page_->setCapacity(rowsThatFit());
-        if (page_->selected() >= 0 && !page_->locate()) {
-            failed();
-            return;
-        }
-        redisplay();
-    }
+        placeBars();
+    else
+        refit();
 }
 
 void BrowseWindow::done(int result)
@@ -925,6 +1190,14 @@ void BrowseWindow::done(int result)
                 widths[i] = units.unitsX(columns_[i].width);
         }
         saveListFormat(positions, objectName(), listControl_, listFormatWithWidths(currentFormat_, widths), formatKeys_);
+        if (explorer_) {
+            const DialogUnits units(font());
+            const QRect box = list_->geometry();
+            saveListLook(positions, objectName(), listControl_, look_,
+                         QRect(units.unitsX(box.x()), units.unitsY(box.y()), units.unitsX(box.width()),
+                               units.unitsY(box.height())),
+                         sortColumn_ + 1);
+        }
         WidgetPlacement placement(*this);
         SaveWindowPlacement(positions, objectName(), placement);
         page_.reset();

@@ -12,6 +12,7 @@
 #include "engine/formsession.h"
 #include "engine/listformat.h"
 #include "engine/locator.h"
+#include "ui/listlook.h"
 #include "ui/querywizard.h"
 #include "ui/resizing.h"
 
@@ -102,6 +103,13 @@ public:
     // columns always fill the list, and the format is kept under the explorer keys.
     void setExplorerStyle();
     void headerClicked(int column);
+    // The explorer's columns as designed and as shown, and its look; each change shows at once.
+    const QString &designedFormat() const { return format_; }
+    const QString &listFormat() const { return currentFormat_; }
+    void setListFormat(const QString &format);
+    const ListLook &listLook() const { return look_; }
+    void setListLook(const ListLook &look);
+    QScrollBar *columnScrollBar() const { return columnScroll_; }
     std::unique_ptr<QMenu> headerMenu();
     // The column the list is ordered on by its header (-1: the key order), and which way.
     int sortColumn() const { return sortColumn_; }
@@ -177,7 +185,10 @@ private:
     QString queryStatus() const;
     void releaseFiles();
     void redisplay();
+    void showColumns();
     void fitColumns();
+    void placeBars();
+    void refit();
     void markHeader(int column, const QString &mark);
     void keyOrder();
     void recount();
@@ -199,6 +210,7 @@ private:
         Picture picture;
     };
     std::vector<Cell> cells_; // the field and picture of each column shown
+    std::vector<int> sources_; // the column of the design each column shown is
     ControlLayout layout_;
     std::vector<SortOrder> orders_;
     FormFactory makeForm_;
@@ -227,6 +239,13 @@ private:
     } query_;
     bool explorer_ = false;
     ListFormatKeys formatKeys_;
+    ListLook look_;
+    QFont designFont_;
+    class ColumnDelegate;
+    ColumnDelegate *delegate_;
+    class Header;
+    Header *header_;
+    QScrollBar *columnScroll_;
     int sortColumn_ = -1;
     bool descending_ = false;
     std::unique_ptr<View> view_;

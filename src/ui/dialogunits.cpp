@@ -69,6 +69,11 @@ int DialogUnits::unitsX(int pixels) const
     return int(std::lround(pixels / perX_));
 }
 
+int DialogUnits::unitsY(int pixels) const
+{
+    return int(std::lround(pixels / perY_));
+}
+
 std::vector<int> DialogUnits::columnWidths(const QHeaderView &header)
 {
     const DialogUnits units(header.font());

@@ -30,6 +30,7 @@ public:
     int y(int units) const;
     // Dialog units of so many pixels (a column width the person gave).
     int unitsX(int pixels) const;
+    int unitsY(int pixels) const;
 
     // The widths of a list's columns as they stand, in dialog units (to keep in its format).
     static std::vector<int> columnWidths(const QHeaderView &header);

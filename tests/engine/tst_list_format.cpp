@@ -17,7 +17,50 @@ private Q_SLOTS:
     void datePicturesFollowTheSetting();
     void widthsAreWrittenIntoTheFormat_data();
     void widthsAreWrittenIntoTheFormat();
+    void columnsWrittenFromTheirValues_data();
+    void columnsWrittenFromTheirValues();
 };
+
+// What the format dialog changes: a column read, its flags changed, written back and read again.
+void TestListFormat::columnsWrittenFromTheirValues_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("headerAlignment");
+    QTest::addColumn<int>("headerOffset");
+    QTest::addColumn<int>("source");
+    QTest::newRow("header without its alignment") << "120L(2)|M~Artist~@s50@" << "120L(2)|M~Artist~L(0)@s50@" << "L" << 0 << 0;
+    QTest::newRow("header aligned, another column shown") << "35R(2)|M~BPM~R(3)@n4b@#9#" << "35R(2)|M~BPM~R(3)@n4b@#9#" << "R" << 3 << 9;
+    QTest::newRow("flags after the header") << "40C(1)~Time~C(-2)_F@T4@" << "40C(1)_F~Time~C(-2)@T4@" << "C" << -2 << 0;
+    QTest::newRow("a header like a format") << "50L(0)~100% #2# @x~L(0)@s20@" << "50L(0)~100% #2# @x~L(0)@s20@" << "L" << 0 << 0;
+}
+
+void TestListFormat::columnsWrittenFromTheirValues()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, written);
+    QFETCH(QString, headerAlignment);
+    QFETCH(int, headerOffset);
+    QFETCH(int, source);
+    const std::vector<ListColumn> read = parseListFormat(format);
+    QCOMPARE(read.size(), size_t(1));
+    QCOMPARE(QString(read.front().headerAlignment), headerAlignment);
+    QCOMPARE(read.front().headerOffset, headerOffset);
+    QCOMPARE(read.front().source, source);
+    QCOMPARE(listColumnText(read.front()), written);
+    ListColumn changed = read.front();
+    changed.setFlag('|', true);
+    changed.setFlag('M', false);
+    changed.setFlag('_', !changed.underlined());
+    const std::vector<ListColumn> again = parseListFormat(listColumnText(changed));
+    QCOMPARE(again.size(), size_t(1));
+    QVERIFY(again.front().rightBorder());
+    QVERIFY(!again.front().resizable());
+    QCOMPARE(again.front().underlined(), !read.front().underlined());
+    QCOMPARE(again.front().fixed(), read.front().fixed());
+    QCOMPARE(again.front().header, read.front().header);
+    QCOMPARE(again.front().source, source);
+}
 
 void TestListFormat::widthsAreWrittenIntoTheFormat_data()
 {
