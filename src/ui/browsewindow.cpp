@@ -693,10 +693,13 @@ void BrowseWindow::showColumns()
     }
     // The column ordered on stays so while it is shown.
     const int sorted = sortColumn_ >= 0 ? sources_[size_t(sortColumn_)] : -1;
+    // The rows go before their columns change.
+    filling_ = true;
+    list_->clear();
+    filling_ = false;
     columns_ = std::move(columns);
     cells_ = std::move(cells);
     sources_ = std::move(sources);
-    list_->clear();
     list_->setColumnCount(int(columns_.size()));
     QStringList headers;
     for (const ListColumn &c : columns_)
