@@ -94,6 +94,8 @@ XploreFormatBrowseBox::XploreFormatBrowseBox(BrowseWindow &list, QString positio
     displayed_->setObjectName(QStringLiteral("displayed"));
     displayed_->setToolTip(QStringLiteral("Right Click to erase field"));
     displayed_->setContextMenuPolicy(Qt::CustomContextMenu);
+    for (QListWidget *list : {available_, displayed_})
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *add = pushButton(this, QStringLiteral("&Add >>"), QStringLiteral("add"));
     auto *hideButton = pushButton(this, QStringLiteral("<< Hid&e"), QStringLiteral("hide"));
     auto *left = pushButton(this, QStringLiteral("&Move Left"), QStringLiteral("moveLeft"));
@@ -203,7 +205,7 @@ XploreFormatBrowseBox::XploreFormatBrowseBox(BrowseWindow &list, QString positio
     for (QCheckBox *b : {vertical_, horizontal_})
         connect(b, &QCheckBox::toggled, this, [this] { lookEdited(); });
 
-    resize(units.x(260), units.y(250));
+    resize(units.x(260), units.y(300));
     WidgetPlacement placement(*this);
     RestoreWindowPlacement(positions_, objectName(), placement);
     load();
