@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTabBar>
@@ -617,6 +618,20 @@ void BrowseWindow::setExplorerStyle()
     header->setSectionsClickable(true);
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QHeaderView::sectionClicked, this, &BrowseWindow::headerClicked);
+    // The columns always fill the list: the list box never scrolls sideways on its own.
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A column the person drags wider or narrower keeps that width; the others fit around it.
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (fitting_ || column < 0 || column >= int(columns_.size()) || width <= 0)
+            return;
+        columns_[size_t(column)].width = width;
+        const DialogUnits units(list_->font());
+        std::vector<int> widths;
+        for (const ListColumn &c : columns_)
+            widths.push_back(units.unitsX(c.width));
+        currentFormat_ = listFormatWithWidths(currentFormat_, widths);
+        fitColumns();
+    });
     connect(header, &QHeaderView::customContextMenuRequested, this,
             [this, header](const QPoint &at) { headerMenu()->exec(header->mapToGlobal(at)); });
 }
@@ -704,6 +719,7 @@ void BrowseWindow::showColumns()
     QStringList headers;
     for (const ListColumn &c : columns_)
         headers << c.header;
+    const QScopedValueRollback fitting(fitting_, true);
     list_->setHeaderLabels(headers);
     for (size_t i = 0; i < columns_.size(); ++i) {
         const ListColumn &c = columns_[i];
@@ -712,19 +728,21 @@ void BrowseWindow::showColumns()
         if (explorer_)
             header_->setSectionResizeMode(int(i), c.resizable() ? QHeaderView::Interactive : QHeaderView::Fixed);
     }
+    bool keyOrderAgain = false;
     if (sorted >= 0) {
         const auto at = std::find(sources_.begin(), sources_.end(), sorted);
         sortColumn_ = at == sources_.end() ? -1 : int(at - sources_.begin());
         markHeader(sortColumn_, descending_ ? QStringLiteral("<") : QStringLiteral(">"));
-        if (sortColumn_ < 0 && page_) {
+        keyOrderAgain = sortColumn_ < 0;
+        if (keyOrderAgain)
             descending_ = false;
-            refill();
-            return;
-        }
     }
     if (explorer_)
         placeBars();
-    redisplay();
+    if (keyOrderAgain && page_)
+        refill(); // the column ordered on is no longer shown: back to the key order
+    else
+        redisplay();
 }
 
 void BrowseWindow::setListFormat(const QString &format)
@@ -756,17 +774,32 @@ void BrowseWindow::setListLook(const ListLook &look)
     showColumns();
 }
 
+int BrowseWindow::fontLineHeight() const
+{
+    QStyleOptionViewItem option;
+    option.initFrom(list_);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("Xg");
+    const int pixels = list_->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), list_).height();
+    return DialogUnits(list_->font()).unitsY(pixels);
+}
+
 // The list box gives up the room of the bars it does not show and makes room for those it does:
 // the row bar on its right when the vertical scroll bar is off, the column bar below it when
 // the horizontal one is on.
 void BrowseWindow::placeBars()
 {
-    const QRect bar = scroll_->geometry();
-    QRect box = list_->geometry();
-    box.setRight(look_.verticalScroll ? bar.left() - 1 : bar.right());
+    if (listArea_.isNull())
+        listArea_ = list_->geometry().united(scroll_->geometry());
+    const int width = scroll_->width();
     const int height = columnScroll_->sizeHint().height();
-    box.setBottom(bar.bottom() - (look_.horizontalScroll ? height : 0));
+    QRect box = listArea_;
+    if (look_.verticalScroll)
+        box.setRight(box.right() - width);
+    if (look_.horizontalScroll)
+        box.setBottom(box.bottom() - height);
     list_->setGeometry(box);
+    scroll_->setGeometry(box.right() + 1, box.top(), width, box.height());
     columnScroll_->setVisible(look_.horizontalScroll);
     columnScroll_->setGeometry(box.left(), box.bottom() + 1, box.width(), height);
     if (!look_.horizontalScroll)
@@ -790,6 +823,7 @@ void BrowseWindow::refit()
 
 void BrowseWindow::fitColumns()
 {
+    const QScopedValueRollback fitting(fitting_, true);
     QHeaderView *header = list_->header();
     // The list box has no scroll bar of its own (the list's bar stands beside it). The columns
     // that fit are shown whole; the room left goes to the last of them, and the columns beyond
@@ -1172,8 +1206,10 @@ void BrowseWindow::resizeEvent(QResizeEvent *event)
     if (!using_)
         return;
     layout_.apply(size(), resizingOf(objectName()));
-    if (explorer_)
+    if (explorer_) {
+        listArea_ = list_->geometry().united(scroll_->geometry());
         placeBars();
+    }
     else
         refit();
 }

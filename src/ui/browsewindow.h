@@ -109,6 +109,8 @@ public:
     void setListFormat(const QString &format);
     const ListLook &listLook() const { return look_; }
     void setListLook(const ListLook &look);
+    // The line height the list's font gives, in dialog units.
+    int fontLineHeight() const;
     QScrollBar *columnScrollBar() const { return columnScroll_; }
     std::unique_ptr<QMenu> headerMenu();
     // The column the list is ordered on by its header (-1: the key order), and which way.
@@ -246,6 +248,8 @@ private:
     class Header;
     Header *header_;
     QScrollBar *columnScroll_;
+    QRect listArea_;        // the list box and its bar as laid out
+    bool fitting_ = false;  // the list sizes its columns (not the person)
     int sortColumn_ = -1;
     bool descending_ = false;
     std::unique_ptr<View> view_;

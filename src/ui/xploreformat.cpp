@@ -17,12 +17,14 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace crx {
 namespace {
 
 constexpr int HeaderLength = 25;
+constexpr int LeastLineHeight = 8; // dialog units: the height of the text
 const char *const Justifications[] = {"Left", "Center", "Right"};
 
 int justificationIndex(QChar code)
@@ -171,7 +173,7 @@ XploreFormatBrowseBox::XploreFormatBrowseBox(BrowseWindow &list, QString positio
         if (available_->currentRow() >= 0)
             display(available_->currentRow());
     });
-    connect(hideButton, &QPushButton::clicked, this, &XploreFormatBrowseBox::hide);
+    connect(hideButton, &QPushButton::clicked, this, &XploreFormatBrowseBox::hideColumn);
     connect(left, &QPushButton::clicked, this, &XploreFormatBrowseBox::moveLeft);
     connect(right, &QPushButton::clicked, this, &XploreFormatBrowseBox::moveRight);
     connect(defaults, &QPushButton::clicked, this, &XploreFormatBrowseBox::restoreDefault);
@@ -184,10 +186,29 @@ XploreFormatBrowseBox::XploreFormatBrowseBox(BrowseWindow &list, QString positio
     connect(displayed_, &QListWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         if (QListWidgetItem *item = displayed_->itemAt(at)) {
             displayed_->setCurrentItem(item);
-            hide();
+            hideColumn();
         }
     });
     connect(displayed_, &QListWidget::currentRowChanged, this, [this] { showSelected(); });
+    connect(available_, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *item) { display(available_->row(item)); });
+    connect(available_, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
+        if (loading_)
+            return;
+        // Acted on once the click is over: the lists are filled again, the item with them.
+        const int field = available_->row(item);
+        const bool ticked = item->checkState() == Qt::Checked;
+        QTimer::singleShot(0, this, [this, field, ticked] {
+            const auto at = std::find(sources_.begin(), sources_.end(), field);
+            if (ticked && at == sources_.end()) {
+                display(field);
+            } else if (!ticked && at != sources_.end()) {
+                displayed_->setCurrentRow(int(at - sources_.begin()));
+                hideColumn();
+            }
+            fillLists(); // a tick refused comes back
+        });
+    });
     connect(available_, &QListWidget::currentRowChanged, this, [this](int row) {
         // A field displayed is selected among the columns too.
         const auto at = std::find(sources_.begin(), sources_.end(), row);
@@ -201,7 +222,16 @@ XploreFormatBrowseBox::XploreFormatBrowseBox(BrowseWindow &list, QString positio
         connect(b, &QComboBox::currentIndexChanged, this, [this] { columnEdited(); });
     for (QCheckBox *b : {fixed_, underline_, border_, resize_})
         connect(b, &QCheckBox::toggled, this, [this] { columnEdited(); });
-    connect(lineHeight_, &QSpinBox::valueChanged, this, [this] { lookEdited(); });
+    connect(lineHeight_, &QSpinBox::valueChanged, this, [this](int height) {
+        // Below the height of the font's text the rows would overlap: a step up from the font's
+        // own height starts at it, a step down below the least height goes back to it.
+        if (height > 0 && height < LeastLineHeight) {
+            const QSignalBlocker quiet(lineHeight_);
+            lineHeight_->setValue(list_.listLook().lineHeight == 0 ? std::max(LeastLineHeight, list_.fontLineHeight())
+                                                                   : 0);
+        }
+        lookEdited();
+    });
     for (QCheckBox *b : {vertical_, horizontal_})
         connect(b, &QCheckBox::toggled, this, [this] { lookEdited(); });
 
@@ -241,17 +271,24 @@ void XploreFormatBrowseBox::fillLists()
     available_->clear();
     for (size_t i = 0; i < designed_.size(); ++i) {
         auto *item = new QListWidgetItem(designed_[i].header, available_);
-        // The check mark shows; the person displays a field with the buttons or a right click.
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        // Ticking a field displays it, clearing the tick hides it.
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         const bool shown = std::find(sources_.begin(), sources_.end(), int(i)) != sources_.end();
         item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
     }
     displayed_->clear();
-    for (const ListColumn &c : shown_)
-        displayed_->addItem(c.header);
+    for (size_t i = 0; i < shown_.size(); ++i)
+        displayed_->addItem(displayedText(i));
     loading_ = false;
     displayed_->setCurrentRow(std::min(current, int(shown_.size()) - 1));
     showSelected();
+}
+
+// A column without a header is listed by its field's.
+QString XploreFormatBrowseBox::displayedText(size_t shown) const
+{
+    const QString &header = shown_[shown].header;
+    return header.trimmed().isEmpty() ? "(" + designed_[size_t(sources_[shown])].header + ")" : header;
 }
 
 int XploreFormatBrowseBox::selected() const
@@ -306,7 +343,7 @@ void XploreFormatBrowseBox::columnEdited()
     c.setFlag('_', underline_->isChecked());
     c.setFlag('|', border_->isChecked());
     c.setFlag('M', resize_->isChecked());
-    displayed_->item(at)->setText(c.header);
+    displayed_->item(at)->setText(displayedText(size_t(at)));
     apply();
 }
 
@@ -369,7 +406,7 @@ void XploreFormatBrowseBox::display(int designed)
     apply();
 }
 
-void XploreFormatBrowseBox::hide()
+void XploreFormatBrowseBox::hideColumn()
 {
     const int at = selected();
     // A list shows at least one column.

@@ -31,7 +31,7 @@ public:
 
     // The moves of the displayed columns, as the buttons and right clicks make them.
     void display(int designed); // the designed column, after the selected one; shown already: selected
-    void hide();                // the selected column, unless it is the only one
+    void hideColumn();          // the selected column, unless it is the only one
     void moveLeft();
     void moveRight();
     void restoreDefault();
@@ -48,6 +48,7 @@ private:
     void chooseFont();
     void apply();
     int selected() const;
+    QString displayedText(size_t shown) const;
 
     BrowseWindow &list_;
     QString positions_;

@@ -116,6 +116,13 @@ void take(QWidget *dialog, const QStringList &steps)
             rightClick(dialog, "displayed", rest);
         else if (what == "display")
             rightClick(dialog, "available", rest);
+        else if (what == "tick" || what == "untick") {
+            auto *fields = control<QListWidget>(dialog, "available");
+            const QList<QListWidgetItem *> found = fields->findItems(rest, Qt::MatchExactly);
+            QVERIFY2(!found.isEmpty(), qPrintable(rest));
+            found.front()->setCheckState(what == "tick" ? Qt::Checked : Qt::Unchecked);
+            QCoreApplication::processEvents();
+        }
         else if (what == "type") {
             auto *header = control<QLineEdit>(dialog, "header");
             header->selectAll();
@@ -160,6 +167,7 @@ private Q_SLOTS:
     void columnFlagsReachTheFormat();
     void lookShowsAtOnceAndIsKept();
     void horizontalScrollKeepsFixedColumns();
+    void aColumnDraggedKeepsItsWidth();
     void defaultBringsBackTheDesign();
     void aChangedDesignForgetsTheLayout();
     void albumsKeepTheirsUnderTheirOwnKey();
@@ -195,6 +203,10 @@ void TestExplorerFormat::columnsChangedShowAtOnceAndAreKept_data()
                                       << QStringList{"Artist", "Media", "Title"} << QStringList{"Abba", "CD", "Waterloo"};
     QTest::newRow("renamed") << QStringList{"select:Title", "type:Song~Name"} << QStringList{"Artist", "SongName"}
                              << QStringList{"Abba", "Waterloo"};
+    QTest::newRow("tick cleared") << QStringList{"untick:Title"} << QStringList{"Artist", "Album"}
+                                  << QStringList{"Abba", ""};
+    QTest::newRow("ticked again") << QStringList{"untick:Title", "select:Album", "tick:Title"}
+                                  << QStringList{"Artist", "Album", "Title"} << QStringList{"Abba", "", "Waterloo"};
 }
 
 void TestExplorerFormat::columnsChangedShowAtOnceAndAreKept()
@@ -247,7 +259,10 @@ void TestExplorerFormat::movesPastAnEndAndTheLastColumnAreRefused()
     QStringList steps{"select:Artist"};
     for (int i = 0; i < 15; ++i)
         steps << "press:hide";
-    format(*list, steps);
+    steps << "untick:Rating";
+    format(*list, steps, [](QWidget *dialog) {
+        QCOMPARE(control<QListWidget>(dialog, "available")->item(14)->checkState(), Qt::Checked);
+    });
     QCOMPARE(list->listBox()->columnCount(), 1);
     QCOMPARE(list->listBox()->headerItem()->text(0), QString("Rating"));
     QCOMPARE(list->listBox()->header()->sectionSize(0), list->listBox()->viewport()->width());
@@ -303,6 +318,11 @@ void TestExplorerFormat::lookShowsAtOnceAndIsKept()
         auto *list = child<XploreSongs>(frame);
         rowsBefore = list->page().capacity();
         QVERIFY(list->scrollBar()->isVisible());
+        // A first step up from the font's height starts at it, not at a height the text overlaps.
+        format(*list, {"set:lineHeight=1"}, [&](QWidget *dialog) {
+            QVERIFY(control<QSpinBox>(dialog, "lineHeight")->value() >= 8);
+            QCOMPARE(list->page().capacity(), rowsBefore);
+        });
         format(*list, {"set:lineHeight=30"}, [&](QWidget *) { rowsTaller = list->page().capacity(); });
         format(*list, {"check:verticalScroll", "press:font"}, [&](QWidget *) {
             barShown = list->scrollBar()->isVisible();
@@ -354,6 +374,42 @@ void TestExplorerFormat::horizontalScrollKeepsFixedColumns()
     QCOMPARE(header->sectionSize(2), 0);
     QVERIFY(header->sectionSize(3) > 0); // Media
     QVERIFY(list->listBox()->geometry().bottom() < bar->geometry().top());
+    QCOMPARE(list->scrollBar()->geometry().bottom(), list->listBox()->geometry().bottom());
+}
+
+// A column the person drags wider keeps its width: in the dialog, and the next time.
+void TestExplorerFormat::aColumnDraggedKeepsItsWidth()
+{
+    ScriptedInteraction person;
+    Catalogue cat;
+    int kept = 0;
+    {
+        MainFrame frame(cat.files);
+        frame.show();
+        frame.dispatch("XploreSongs");
+        auto *list = child<XploreSongs>(frame);
+        QHeaderView *header = list->listBox()->header();
+        const int wider = header->sectionSize(0) + 60;
+        header->resizeSection(0, wider); // the drag
+        QCOMPARE(header->sectionSize(0), wider);
+        // The others fit around it: together they fill the list.
+        int filled = 0;
+        for (int i = 0; i < header->count(); ++i)
+            filled += header->sectionSize(i);
+        QCOMPARE(filled, list->listBox()->viewport()->width());
+        kept = parseListFormat(list->listFormat()).front().width;
+        format(*list, {"select:Media", "check:underline"}, [&](QWidget *dialog) {
+            selectIn(dialog, "displayed", "Artist");
+            QCOMPARE(control<QSpinBox>(dialog, "width")->value(), kept);
+        });
+        QCOMPARE(parseListFormat(list->listFormat()).front().width, kept);
+        frame.close();
+    }
+    QVERIFY(kept > 150);
+    MainFrame frame(cat.files);
+    frame.show();
+    frame.dispatch("XploreSongs");
+    QCOMPARE(parseListFormat(child<XploreSongs>(frame)->listFormat()).front().width, kept);
 }
 
 void TestExplorerFormat::defaultBringsBackTheDesign()
