@@ -146,6 +146,8 @@ XploreFormatBrowseBox::XploreFormatBrowseBox(BrowseWindow &list, QString positio
     auto *box = new QGroupBox(QStringLiteral("List Box"), this);
     lineHeight_ = numberBox(box, QStringLiteral("lineHeight"), 0, 255);
     lineHeight_->setSpecialValueText(QStringLiteral("Font's"));
+    // A height typed applies when it is whole: its first digit alone would be no height at all.
+    lineHeight_->setKeyboardTracking(false);
     auto *fontButton = pushButton(box, QStringLiteral("F&ont"), QStringLiteral("font"));
     vertical_ = checkBox(box, QStringLiteral("&Vertical Scroll"), QStringLiteral("verticalScroll"));
     horizontal_ = checkBox(box, QStringLiteral("Hori&zontal Scroll"), QStringLiteral("horizontalScroll"));
