@@ -708,6 +708,7 @@ void BrowseWindow::showColumns()
     }
     // The column ordered on stays so while it is shown.
     const int sorted = sortColumn_ >= 0 ? sources_[size_t(sortColumn_)] : -1;
+    const QScopedValueRollback fitting(fitting_, true);
     // The rows go before their columns change.
     filling_ = true;
     list_->clear();
@@ -719,7 +720,6 @@ void BrowseWindow::showColumns()
     QStringList headers;
     for (const ListColumn &c : columns_)
         headers << c.header;
-    const QScopedValueRollback fitting(fitting_, true);
     list_->setHeaderLabels(headers);
     for (size_t i = 0; i < columns_.size(); ++i) {
         const ListColumn &c = columns_[i];

@@ -227,7 +227,7 @@ XploreFormatBrowseBox::XploreFormatBrowseBox(BrowseWindow &list, QString positio
     connect(lineHeight_, &QSpinBox::valueChanged, this, [this](int height) {
         // Below the height of the font's text the rows would overlap: a step up from the font's
         // own height starts at it, a step down below the least height goes back to it.
-        if (height > 0 && height < LeastLineHeight) {
+        if (!loading_ && height > 0 && height < LeastLineHeight) {
             const QSignalBlocker quiet(lineHeight_);
             lineHeight_->setValue(list_.listLook().lineHeight == 0 ? std::max(LeastLineHeight, list_.fontLineHeight())
                                                                    : 0);
