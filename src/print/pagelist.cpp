@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -98,23 +99,52 @@ void PageList::endPage()
     pages_.back().text.squeeze();
 }
 
-void PageList::text(const QRect &box, int font, Align align, const QString &text)
+void PageList::addText(Kind kind, const QRect &box, int font, Align align, const QString &text)
 {
     if (pages_.empty() || text.isEmpty())
         return;
     Page &page = pages_.back();
     const QByteArray bytes = text.toUtf8();
-    page.items.push_back({qint16(box.x()), qint16(box.y()), qint16(box.width()), qint16(box.height()),
-                          quint16(font), Kind::Text, align, quint32(page.text.size()), quint32(bytes.size())});
+    page.items.push_back({box.x(), box.y(), box.width(), box.height(), quint16(font), kind, align,
+                          quint32(page.text.size()), quint32(bytes.size())});
     page.text += bytes;
+}
+
+void PageList::text(const QRect &box, int font, Align align, const QString &text)
+{
+    addText(Kind::Text, box, font, align, text);
+}
+
+void PageList::textBlock(const QRect &box, int font, Align align, const QString &text)
+{
+    addText(Kind::Block, box, font, align, text);
+}
+
+void PageList::turnedText(const QRect &box, int font, Turn turn, Align align, const QString &text)
+{
+    addText(turn == Turn::Up ? Kind::TurnedUp : Kind::TurnedDown, box, font, align, text);
+}
+
+void PageList::textAt(QPoint at, int font, Align align, const QString &text)
+{
+    addText(Kind::Natural, QRect(at, QSize(0, 0)), font, align, text);
+}
+
+void PageList::picture(const QRect &box, const QImage &image)
+{
+    if (pages_.empty() || image.isNull() || box.isEmpty())
+        return;
+    pages_.back().items.push_back({box.x(), box.y(), box.width(), box.height(), 0, Kind::Picture, Align::Left,
+                                   quint32(pictures_.size()), 0});
+    pictures_.push_back(image);
 }
 
 void PageList::rule(QPoint from, QPoint to, int thickness)
 {
     if (pages_.empty())
         return;
-    pages_.back().items.push_back({qint16(from.x()), qint16(from.y()), qint16(to.x()), qint16(to.y()), 0, Kind::Rule,
-                                   Align::Left, quint32(thickness), 0});
+    pages_.back().items.push_back(
+        {from.x(), from.y(), to.x(), to.y(), 0, Kind::Rule, Align::Left, quint32(thickness), 0});
 }
 
 QString PageList::textOf(const Page &page, const Item &item) const
@@ -140,25 +170,85 @@ void PageList::draw(QPainter &painter, int number) const
             painter.drawLine(item.x, item.y, item.w, item.h);
             continue;
         }
+        if (item.kind == Kind::Picture) {
+            painter.drawImage(QRectF(item.x, item.y, item.w, item.h), pictures_[item.offset]);
+            continue;
+        }
         if (item.font != current) {
             current = item.font;
             painter.setFont(drawn_[current]);
             painter.setPen(colourOf(fonts_[current].colour));
         }
-        const QString text = textOf(page, item);
-        const QRectF box(item.x, item.y, item.w, item.h);
-        const int flags = Qt::TextSingleLine | Qt::AlignVCenter
-                          | (item.align == Align::Right    ? Qt::AlignRight
-                             : item.align == Align::Centre ? Qt::AlignHCenter
-                                                           : Qt::AlignLeft);
-        const QFontMetricsF metrics(painter.font());
-        if (metrics.horizontalAdvance(text) > box.width())
-            painter.drawText(box, (flags & ~Qt::AlignRight & ~Qt::AlignHCenter) | Qt::AlignLeft,
-                             fittingPart(text, metrics, box.width() - ColumnGap));
-        else
-            painter.drawText(box, flags, text);
+        drawText(painter, item, textOf(page, item));
     }
     painter.restore();
+}
+
+void PageList::drawText(QPainter &painter, const Item &item, const QString &text) const
+{
+    const Qt::Alignment across = item.align == Align::Right    ? Qt::AlignRight
+                                 : item.align == Align::Centre ? Qt::AlignHCenter
+                                                               : Qt::AlignLeft;
+    const QFontMetricsF metrics(painter.font());
+    // A line in a box, cut between two letters when it is wider.
+    const auto line = [&](const QRectF &box) {
+        if (metrics.horizontalAdvance(text) > box.width())
+            painter.drawText(box, Qt::TextSingleLine | Qt::AlignVCenter | Qt::AlignLeft,
+                             fittingPart(text, metrics, box.width() - ColumnGap));
+        else
+            painter.drawText(box, Qt::TextSingleLine | Qt::AlignVCenter | across, text);
+    };
+    switch (item.kind) {
+    case Kind::Text:
+        line(QRectF(item.x, item.y, item.w, item.h));
+        break;
+    case Kind::TurnedUp:
+    case Kind::TurnedDown: {
+        // The line runs along the box's height: drawn level in a box of the turned size, about
+        // the box's middle.
+        painter.save();
+        painter.translate(item.x + item.w / 2.0, item.y + item.h / 2.0);
+        painter.rotate(item.kind == Kind::TurnedUp ? -90 : 90);
+        line(QRectF(-item.h / 2.0, -item.w / 2.0, item.h, item.w));
+        painter.restore();
+        break;
+    }
+    case Kind::Natural: {
+        const double width = metrics.horizontalAdvance(text);
+        const double left = item.align == Align::Right    ? item.x - width
+                            : item.align == Align::Centre ? item.x - width / 2
+                                                          : item.x;
+        painter.drawText(QPointF(left, item.y + metrics.ascent()), text);
+        break;
+    }
+    case Kind::Block: {
+        QString lines = text;
+        lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QChar('\n'), QChar::LineSeparator);
+        QTextLayout layout(lines, painter.font(), painter.device());
+        QTextOption option(across);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        double y = 0;
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(item.w);
+            l.setPosition(QPointF(0, y));
+            y += l.height();
+        }
+        layout.endLayout();
+        // Lines past the box's foot are left out.
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine l = layout.lineAt(i);
+            if (l.position().y() + l.height() > item.h)
+                break;
+            l.draw(&painter, QPointF(item.x, item.y));
+        }
+        break;
+    }
+    case Kind::Picture:
+    case Kind::Rule:
+        break;
+    }
 }
 
 QStringList PageList::texts(int number) const
@@ -168,7 +258,7 @@ QStringList PageList::texts(int number) const
         return all;
     const Page &page = pages_[size_t(number)];
     for (const Item &item : page.items)
-        if (item.kind == Kind::Text)
+        if (item.kind != Kind::Rule && item.kind != Kind::Picture)
             all << textOf(page, item);
     return all;
 }

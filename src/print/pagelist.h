@@ -1,6 +1,6 @@
 // The pages of a report as it was drawn: vector pages, each a short list of
-// texts and rules placed in thousandths of an inch from the paper's top-left
-// corner, with the fonts they use kept once for the whole list. A page is
+// texts, rules and pictures placed in thousandths of an inch from the paper's
+// top-left corner, with the fonts they use kept once for the whole list. A page is
 // replayed onto any painter (the printer, a PDF writer, the screen) at any
 // scale. Texts are kept as text and shaped only when a page is drawn, so a
 // report of a million songs costs its strings and a few bytes a text, and a
@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QImage>
 #include <QPageRanges>
 #include <QPoint>
 #include <QRect>
@@ -43,6 +44,8 @@ QFont drawnFont(const PageFont &font);
 void substituteWindowsFaces();
 
 enum class Align : quint8 { Left, Right, Centre };
+// A line of text turned a quarter: reading upwards (90°) or downwards (270°).
+enum class Turn : quint8 { Up, Down };
 
 class PageList
 {
@@ -65,6 +68,17 @@ public:
     // A line of text in its box on the current page; a text wider than the box is cut between
     // two letters, a little short of its right edge.
     void text(const QRect &box, int font, Align align, const QString &text);
+    // Text wrapped at its words over the lines its box holds, from the box's top; a line break
+    // (LF or CR LF) starts a new line, and lines past the box's foot are left out.
+    void textBlock(const QRect &box, int font, Align align, const QString &text);
+    // A line of text turned a quarter in its box (its line runs along the box's height),
+    // aligned along the line; cut as a line of text is.
+    void turnedText(const QRect &box, int font, Turn turn, Align align, const QString &text);
+    // A line of text at its own width, never cut: its top at the point's height, its left, right
+    // or middle at the point.
+    void textAt(QPoint at, int font, Align align, const QString &text);
+    // A picture drawn to fill its box.
+    void picture(const QRect &box, const QImage &image);
     // A black rule from one point to another, so thick.
     void rule(QPoint from, QPoint to, int thickness);
 
@@ -74,15 +88,17 @@ public:
     QStringList texts(int page) const;
 
 private:
-    enum class Kind : quint8 { Text, Rule };
+    enum class Kind : quint8 { Text, Block, TurnedUp, TurnedDown, Natural, Picture, Rule };
     struct Item {
-        qint16 x, y, w, h; // a text's box; a rule's two ends
+        qint32 x, y, w, h; // a text's or picture's box (a text at its width: w, h 0); a rule's two ends
         quint16 font;      // a text's font
         Kind kind;
         Align align;
-        quint32 offset;    // a text's UTF-8 bytes in the page's text; a rule's thickness
+        quint32 offset;    // a text's UTF-8 bytes in the page's text; a rule's thickness; a picture's number
         quint32 length;
     };
+    void addText(Kind kind, const QRect &box, int font, Align align, const QString &text);
+    void drawText(QPainter &painter, const Item &item, const QString &text) const;
     struct Page {
         std::vector<Item> items;
         QByteArray text;
@@ -94,6 +110,7 @@ private:
     QSize size_;
     std::vector<PageFont> fonts_;
     std::vector<Page> pages_;
+    std::vector<QImage> pictures_;
     mutable std::vector<QFont> drawn_; // the fonts as drawn, made at the first page drawn
 };
 

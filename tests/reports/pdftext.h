@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QString>
 
@@ -45,6 +46,33 @@ inline QList<PdfWord> pdfWords(const QString &path)
         QString text = m.captured(2);
         text.replace(QLatin1String("&amp;"), QLatin1String("&")).replace(QLatin1String("&lt;"), QLatin1String("<"));
         words.append({text, m.captured(1).toDouble()});
+    }
+    return words;
+}
+
+// The words pdftotext finds on the first page with their boxes, in thousandths of an inch
+// from the page's top-left corner.
+struct PdfBox {
+    QString text;
+    QRectF box;
+};
+
+inline QList<PdfBox> pdfBoxes(const QString &path)
+{
+    QProcess run;
+    run.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), path,
+                                            QStringLiteral("-")});
+    run.waitForFinished();
+    QList<PdfBox> words;
+    const QString html = QString::fromUtf8(run.readAllStandardOutput());
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    constexpr double Units = 1000.0 / 72;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QPointF from(m.captured(1).toDouble() * Units, m.captured(2).toDouble() * Units);
+        const QPointF to(m.captured(3).toDouble() * Units, m.captured(4).toDouble() * Units);
+        words.append({m.captured(5), QRectF(from, to)});
     }
     return words;
 }
