@@ -20,7 +20,10 @@ constexpr int Inch = 1000;
 class Drawing
 {
 public:
-    Drawing(FileSet &files, const Record &label) : files_(files), label_(label) { pages_.newPage(); }
+    Drawing(FileSet &files, const Record &label, PageList &pages) : pages_(pages), files_(files), label_(label)
+    {
+        pages_.newPage();
+    }
 
     // The label's favourite font for an element, or the layout's.
     int font(const char *fontField, const PageFont &layout)
@@ -71,8 +74,8 @@ public:
         pages_.picture(QRect(Margin + x, Margin + y, w, h), image);
     }
 
-    LabelPage page;
-    PageList &pages_ = page.pages;
+    PageList &pages_;
+    QString pictureProblem;
 
 private:
     FileSet &files_;
@@ -120,7 +123,7 @@ void drawPicture(Drawing &d, const Record &label)
     QImageReader reader(name);
     const QImage image = reader.read();
     if (image.isNull()) {
-        d.page.pictureProblem = QStringLiteral("The picture %1 cannot be shown: %2").arg(name, reader.errorString());
+        d.pictureProblem = QStringLiteral("The picture %1 cannot be shown: %2").arg(name, reader.errorString());
         return;
     }
     const qint64 x = label.get("LAB:ImagePositionX").toLongLong();
@@ -198,14 +201,14 @@ void drawCassette(Drawing &d, const LabelPageOptions &options)
 
 } // namespace
 
-LabelPage drawLabelPage(FileSet &files, const Record &label, const LabelPageOptions &options)
+QString drawLabelPage(FileSet &files, const Record &label, const LabelPageOptions &options, PageList &pages)
 {
-    Drawing d(files, label);
+    Drawing d(files, label, pages);
     if (label.get("LAB:LabelType").toString().trimmed() == QLatin1String("Cassette"))
         drawCassette(d, options);
     else
         drawCompactDisc(d, label);
-    return std::move(d.page);
+    return d.pictureProblem;
 }
 
 void placeLabelPicture(Record &label, bool preview)

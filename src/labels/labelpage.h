@@ -21,14 +21,10 @@ struct LabelPageOptions {
     bool preview = false;           // the preview's standard cassette card
 };
 
-struct LabelPage {
-    PageList pages;
-    // Why the picture is not on the page, when it was named and is not; the rest is drawn.
-    QString pictureProblem;
-};
-
-// The page of the label in the buffer given (its favourite fonts read from the file set).
-LabelPage drawLabelPage(FileSet &files, const Record &label, const LabelPageOptions &options);
+// Draws the label in the buffer given on a new page of the list (its favourite fonts read
+// from the file set). Returns why its picture is not on the page, when it names one that
+// cannot be shown; the rest is drawn all the same.
+QString drawLabelPage(FileSet &files, const Record &label, const LabelPageOptions &options, PageList &pages);
 
 // The picture's place before a label is drawn: a place of 0 (and on the preview, the label
 // form's first place, 3771 across and 8438 down) becomes the layout's, 6792 and 8052.

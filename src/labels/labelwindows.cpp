@@ -7,7 +7,10 @@
 #include "data/settings.h"
 #include "frame/childwindow.h"
 #include "frame/launchers.h"
+#include "frame/mainframe.h"
 #include "labels/labelcomposer.h"
+#include "labels/labelpage.h"
+#include "reports/reportwindows.h"
 #include "print/pagelist.h"
 #include "session/fileset.h"
 #include "session/interaction.h"
@@ -606,13 +609,31 @@ BrowseLabels::BrowseLabels(FileSet &files, QWidget *parent)
     button(QStringLiteral("change"))->setToolTip(QStringLiteral("Modify the highlighted label"));
     button(QStringLiteral("delete"))->setGeometry(place(4));
     button(QStringLiteral("delete"))->setToolTip(QStringLiteral("Delete the highlighted label"));
-    // Printing comes with the label printing.
-    addButton(QStringLiteral("&Print"), QStringLiteral("print"), place(5), {})
+    addButton(QStringLiteral("&Print"), QStringLiteral("print"), place(5), [this] { printHighlighted(); }, true)
         ->setToolTip(QStringLiteral("Print the highlighted label"));
     button(QStringLiteral("close"))->setGeometry(place(8));
     setPopupTail([this](QMenu &menu, bool rows) {
         menu.addAction(QStringLiteral("Cop&y"), this, &BrowseWindow::copyRecord)->setEnabled(rows);
     });
+}
+
+void BrowseLabels::printHighlighted()
+{
+    auto *frame = qobject_cast<MainFrame *>(window());
+    if (!frame || !readHighlighted())
+        return;
+    // The label's page is the report: the preview question, then that one label read by its key.
+    auto report = std::make_shared<ReportDescription>();
+    report->heading = QStringLiteral("Labels");
+    report->file = FileId::Labels;
+    report->key = QStringLiteral("LAB:KeyLabelID");
+    report->decision = ReportDecision::Question;
+    report->only = {files().file(FileId::Labels).buffer().get("LAB:LabelID")};
+    report->drawPage = [](FileSet &files, Record &label, PageList &pages) {
+        placeLabelPicture(label, false);
+        return drawLabelPage(files, label, {settings().altCasFmt, false}, pages);
+    };
+    runReport(*frame, std::move(report));
 }
 
 void registerLabelWindows()

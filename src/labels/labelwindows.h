@@ -143,6 +143,10 @@ class BrowseLabels : public BrowseWindow
     Q_OBJECT
 public:
     explicit BrowseLabels(FileSet &files, QWidget *parent = nullptr);
+
+private:
+    // Prints the highlighted label as a report of its own, beside the other windows.
+    void printHighlighted();
 };
 
 // Registers the launcher of "&Labels".

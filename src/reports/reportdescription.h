@@ -10,6 +10,7 @@
 #include "session/fileset.h"
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -51,6 +52,12 @@ struct ReportDescription {
     QString fontKey;           // "PrintMUS:SongsByArtist"; none: no custom font
     // The report's own tests; a record failing them is not read as part of the report.
     std::function<bool(const Record &record)> accept;
+    // Only the records whose leading key values are these (a label's identifier); none: all.
+    std::vector<QVariant> only;
+    // A report that draws each record's page itself (a label): no heading, column headings or
+    // footer. It returns a note for the preview's status line (a picture that cannot be shown),
+    // or nothing.
+    std::function<QString(FileSet &files, Record &record, PageList &pages)> drawPage;
     // Its query: the fields the wizard offers (a field list), the query group ("SONGS",
     // "ALBUMS") and the files besides the report's own that those fields come from.
     ReportQuery query = ReportQuery::None;

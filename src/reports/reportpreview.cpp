@@ -465,6 +465,13 @@ void ReportPreview::print()
     accept();
 }
 
+void ReportPreview::setNote(const QString &note)
+{
+    auto *label = new QLabel(note, this);
+    label->setObjectName(QStringLiteral("note"));
+    findChild<QStatusBar *>(QStringLiteral("status"))->addWidget(label, 1);
+}
+
 void ReportPreview::saveAsPdf()
 {
     QString path = interaction().saveFile(QStringLiteral("Save as PDF"), directory_, QStringLiteral("PDF Files (*.pdf)"));

@@ -32,6 +32,8 @@ public:
     // (the preview then stays open). Without it, Print only closes the preview asking for print.
     void setPrinting(std::function<bool()> printPages) { printPages_ = std::move(printPages); }
     bool printRequested() const { return print_; }
+    // A note on the pages (what could not be drawn), kept on the status line.
+    void setNote(const QString &note);
     Zoom zoom() const { return zoom_; }
     int currentPage() const { return current_; }
     // The page shown by each cell of the grid (thumbnails), or the one page (zoom).

@@ -116,6 +116,8 @@ bool ReportProcedure::start()
     process_->setFilterOptional(true);
     for (FileId id : report_->queryFiles)
         process_->filterReaches(id);
+    if (!report_->only.empty())
+        process_->setRange(report_->only, report_->only, 1);
     // Date columns show dates as the DateFormat setting asks.
     pictures_.clear();
     for (const ReportColumn &c : report_->columns)
@@ -134,6 +136,8 @@ bool ReportProcedure::start()
 void ReportProcedure::open()
 {
     opened_ = true;
+    if (report_->drawPage)
+        return; // its pages are its own
     customFont_ = chooseCustomFont();
     layout_ = std::make_unique<ReportPages>(*report_, pages_, printingDate(), customFont_ ? &*customFont_ : nullptr);
 }
@@ -181,6 +185,12 @@ void ReportProcedure::work(DataFile &file)
     Record &record = file.buffer();
     if (!report_->selectionField.isEmpty() && !choices_.includes(record.get(report_->selectionField).toString()))
         return;
+    if (report_->drawPage) {
+        const QString note = report_->drawPage(files_, record, pages_);
+        if (!note.isEmpty())
+            notes_ << note;
+        return;
+    }
     layout_->detail(values(record));
 }
 
@@ -234,7 +244,8 @@ bool ReportProcedure::finishReading()
     }
     // A report printed without a preview is one copy, whatever Print Setup last asked for;
     // the pages made before a cancel are printed.
-    layout_->finish();
+    if (layout_)
+        layout_->finish();
     if (pages_.isEmpty())
         note(strings_.nothingToPrintTitle, strings_.nothingToPrintText);
     else

@@ -70,6 +70,8 @@ public:
     bool printFromPreview();
 
     const PageList &pages() const { return pages_; }
+    // What the pages drawn by the report itself noted, one note a line.
+    QString notes() const { return notes_.join('\n'); }
     Response response() const { return response_; }
 
 private:
@@ -89,6 +91,7 @@ private:
     std::unique_ptr<BatchProcess> process_;
     std::vector<Picture> pictures_;
     PageList pages_;
+    QStringList notes_;
     std::optional<PageFont> customFont_;
     std::unique_ptr<ReportPages> layout_;
     bool alsoUsed_ = false;

@@ -61,6 +61,8 @@ private:
         }
         auto *preview = new ReportPreview(procedure_.pages(), files_->directory());
         preview->setPrinting([this] { return procedure_.printFromPreview(); });
+        if (!procedure_.notes().isEmpty())
+            preview->setNote(procedure_.notes());
         connect(preview, &QDialog::finished, this, &QObject::deleteLater);
         show(preview);
     }

@@ -28,6 +28,19 @@ struct Written {
     QString path() const { return dir.filePath("label.pdf"); }
 };
 
+// A label's page as the list of pages it is drawn on.
+struct LabelPage {
+    PageList pages;
+    QString pictureProblem;
+};
+
+LabelPage draw(FileSet &files, const Record &label, const LabelPageOptions &options)
+{
+    LabelPage page;
+    page.pictureProblem = drawLabelPage(files, label, options, page.pages);
+    return page;
+}
+
 void write(const LabelPage &page, Written &out)
 {
     QString error;
@@ -100,7 +113,7 @@ void TestLabelPage::compactDiscTextsStandWhereTheLayoutSays()
 {
     FileSet files(dir_.path());
     Written out;
-    write(drawLabelPage(files, cdLabel(), {}), out);
+    write(draw(files, cdLabel(), {}), out);
     const QList<PdfBox> words = pdfBoxes(out.path());
     // The front title (3188, 4740) and the tray title (401, 73), both left-aligned.
     QList<QRectF> titles;
@@ -141,7 +154,7 @@ void TestLabelPage::spinesFollowTheirJustification()
     Record label = cdLabel();
     label.set("LAB:CDSpineJustification", justification);
     Written out;
-    write(drawLabelPage(files, label, {}), out);
+    write(draw(files, label, {}), out);
     QList<QRectF> left, right; // each spine's two words, in reading order
     for (const PdfBox &w : pdfBoxes(out.path()))
         if (w.text == "Nina" || w.text == "Simone")
@@ -179,7 +192,7 @@ void TestLabelPage::outlinesKeepTheirTrueSize()
 {
     FileSet files(dir_.path());
     Written out;
-    write(drawLabelPage(files, cdLabel(), {}), out);
+    write(draw(files, cdLabel(), {}), out);
     const QImage page = rendered(out, 200);
     QCOMPARE(page.size(), QSize(1700, 2200));
     const auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
@@ -203,7 +216,7 @@ void TestLabelPage::layoutFontsWithoutFavourites()
     Record label = cdLabel();
     for (const char *font : {"LAB:CDSpineFontID", "LAB:CDTitleFontID", "LAB:CDCoverTextFontID", "LAB:CDInsideTextFontID"})
         label.set(font, 77);
-    const LabelPage page = drawLabelPage(files, label, {});
+    const LabelPage page = draw(files, label, {});
     Written out;
     write(page, out);
     QList<double> titleHeights;
@@ -235,7 +248,7 @@ void TestLabelPage::aFavouriteFontsFaceAndColourArePrinted()
     label.set("LAB:CDInsideTextFontID", 3);
     label.set("LAB:CDInsideText", "MMMMMMMM");
     Written out;
-    write(drawLabelPage(files, label, {}), out);
+    write(draw(files, label, {}), out);
     QVERIFY(pdfFonts(out.path()).contains("LiberationMono-Bold"));
     const QRectF word = boxOf(pdfBoxes(out.path()), "MMMMMMMM");
     QVERIFY(qAbs(word.height() - 24 * 1000 / 72.0) < 100);
@@ -275,7 +288,7 @@ void TestLabelPage::cassetteCards()
     QFETCH(bool, bLeft);
     FileSet files(dir_.path());
     Written out;
-    write(drawLabelPage(files, cassette(), {alternate, preview}), out);
+    write(draw(files, cassette(), {alternate, preview}), out);
     const QList<PdfBox> words = pdfBoxes(out.path());
     QVERIFY(qAbs(boxOf(words, "Flapnote").top() - (Margin + flapY)) < Slack);
     QVERIFY(qAbs(boxOf(words, "Flapnote").left() - (Margin + 219)) < Slack);
@@ -302,7 +315,7 @@ void TestLabelPage::thePictureAndAMissingOne()
     label.set("LAB:ImageName", path);
     label.set("LAB:ImagePositionX", 1000);
     label.set("LAB:ImagePositionY", 6000);
-    const LabelPage page = drawLabelPage(files, label, {});
+    const LabelPage page = draw(files, label, {});
     QVERIFY(page.pictureProblem.isEmpty());
     Written out;
     write(page, out);
@@ -315,7 +328,7 @@ void TestLabelPage::thePictureAndAMissingOne()
     QVERIFY(!blue((Margin + 1000 + 600) / 10, (Margin + 6000 + 250) / 10)); // past its own width
     // A picture that cannot be read: the rest of the label is drawn, and the page says why.
     label.set("LAB:ImageName", dir_.filePath("cover.wmf"));
-    const LabelPage missing = drawLabelPage(files, label, {});
+    const LabelPage missing = draw(files, label, {});
     QVERIFY(missing.pictureProblem.contains("cover.wmf"));
     QVERIFY(missing.pages.texts(0).contains("Pastel Blues"));
 }

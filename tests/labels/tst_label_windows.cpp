@@ -7,7 +7,9 @@
 #include "data/settings.h"
 #include "frame/mainframe.h"
 #include "labels/labelwindows.h"
+#include "reports/reportpreview.h"
 #include "scriptedinteraction.h"
+#include "scriptedprinter.h"
 #include "session/fileset.h"
 #include "windowsteps.h"
 
@@ -162,6 +164,60 @@ private Q_SLOTS:
     {
         registerCatalogueWindows();
         registerLabelWindows();
+    }
+
+    // "Print" in Browse Labels: the preview question, then the highlighted label alone, on a
+    // page of its own.
+    void printingTheHighlightedLabel_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("printed");
+        QTest::addColumn<bool>("previewed");
+        QTest::newRow("printed") << int(No) << true << false;
+        QTest::newRow("previewed") << int(Yes) << false << true;
+        QTest::newRow("cancelled: nothing") << int(Cancel) << false << false;
+    }
+    void printingTheHighlightedLabel()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, printed);
+        QFETCH(bool, previewed);
+        Catalogue cat;
+        ScriptedPrinter printer;
+        for (const auto &[id, title] : {std::pair(1, "Arrival"), std::pair(2, "Gold")}) {
+            Record &l = cat.labels->buffer();
+            l.clear();
+            l.set("LAB:LabelID", id);
+            l.set("LAB:LabelDescription", title);
+            l.set("LAB:LabelType", "CD");
+            l.set("LAB:CDTitle", QStringLiteral("%1 Title").arg(title));
+            QCOMPARE(cat.labels->add(), int(NoError));
+        }
+        MainFrame frame(cat.files);
+        frame.show();
+        frame.action("&Browse", "&Labels")->trigger();
+        auto *list = qobject_cast<BrowseLabels *>(frame.workspace()->activeSubWindow()->widget());
+        QVERIFY(list);
+        highlight(*list, "Gold", 0);
+        QVERIFY(list->button("print")->isEnabled());
+        cat.person.answer({Button(answer)});
+        click(*list, "print");
+        QCOMPARE(cat.person.shown.value(0).text, QStringLiteral("Do you wish to PREVIEW this Report?"));
+        if (printed) {
+            QTRY_COMPARE(printer.jobs.size(), 1);
+            QCOMPARE(printer.jobs[0].pages.count(), 1);
+            QVERIFY(printer.jobs[0].pages.texts(0).contains("Gold Title"));
+            QVERIFY(!printer.jobs[0].pages.texts(0).contains("Arrival Title"));
+        }
+        if (previewed) {
+            QTRY_VERIFY(child<ReportPreview>(frame));
+            QCOMPARE(child<ReportPreview>(frame)->pageText(), QStringLiteral("Page 1 of 1"));
+        }
+        QTest::qWait(50);
+        if (!printed)
+            QVERIFY(printer.jobs.isEmpty());
+        if (!previewed)
+            QVERIFY(!child<ReportPreview>(frame));
     }
 
     // A new CD label through the frame's "&Labels": primed, then typed, chosen and kept.
