@@ -10,6 +10,8 @@
 #include "frame/mainframe.h"
 #include "labels/labelcomposer.h"
 #include "labels/labelpage.h"
+#include "reports/reportpreview.h"
+#include "reports/reportprocedure.h"
 #include "reports/reportwindows.h"
 #include "print/pagelist.h"
 #include "session/fileset.h"
@@ -395,9 +397,8 @@ UpdateLabels::UpdateLabels(FileSet &files, QWidget *parent)
     widthPrompt_ = promptOf(*imageGroup_, width_);
     heightPrompt_ = promptOf(*imageGroup_, height_);
 
-    // The preview comes with the label printing.
-    pageButton(this, QStringLiteral("Preview"), QStringLiteral("preview"), QRect(10, Height - 35, 75, 25))
-        ->setEnabled(false);
+    connect(pageButton(this, QStringLiteral("Preview"), QStringLiteral("preview"), QRect(10, Height - 35, 75, 25)),
+            &QPushButton::clicked, this, [this] { preview(); });
     helpButton()->hide();
     cancelButton()->setGeometry(helpButton()->geometry());
     okButton()->setGeometry(cancelButton()->geometry().translated(-81, 0));
@@ -491,8 +492,8 @@ LabelWizard::LabelWizard(FileSet &files, QWidget *parent, Start start)
     }
 
     // Preview, Cancel, Back, Next and Finish along the bottom.
-    pageButton(this, QStringLiteral("Preview"), QStringLiteral("preview"), QRect(10, Height - 35, 75, 25))
-        ->setEnabled(false);
+    connect(pageButton(this, QStringLiteral("Preview"), QStringLiteral("preview"), QRect(10, Height - 35, 75, 25)),
+            &QPushButton::clicked, this, [this] { preview(); });
     helpButton()->hide();
     okButton()->setText(QStringLiteral("Finish"));
     const QRect last = helpButton()->geometry();
@@ -615,6 +616,22 @@ BrowseLabels::BrowseLabels(FileSet &files, QWidget *parent)
     setPopupTail([this](QMenu &menu, bool rows) {
         menu.addAction(QStringLiteral("Cop&y"), this, &BrowseWindow::copyRecord)->setEnabled(rows);
     });
+}
+
+void LabelForm::preview()
+{
+    takeTyped();
+    Record &label = session().file().buffer();
+    placeLabelPicture(label, true);
+    load();
+    showType();
+    PageList pages;
+    const QString note = drawLabelPage(files_, label, {settings().altCasFmt, true}, pages);
+    ReportPreview window(pages, files_.directory(), this);
+    window.setPrinting([&pages] { return printPages(pages); });
+    if (!note.isEmpty())
+        window.setNote(note);
+    window.exec();
 }
 
 void BrowseLabels::printHighlighted()

@@ -75,6 +75,9 @@ protected:
     void addGeneralFields(QWidget *page, int top);
     void showFonts();
     void selectFile();
+    // The label as it stands in the form on its page, in the report preview (which can print
+    // it); the picture's place the preview gives it stays in the form.
+    void preview();
     bool isCd();
     // Priming at open: a picture position still at none (or at the one given) becomes this.
     void primePosition(qint64 fromX, qint64 toX, qint64 fromY, qint64 toY);

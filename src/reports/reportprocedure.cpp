@@ -23,6 +23,16 @@ QString printingDate()
     return formatValue(QStringLiteral("@d4"), dayNumber(today.year(), today.month(), today.day()));
 }
 
+bool printCopies(const PageList &pages, int copies)
+{
+    QString error;
+    if (printer().print(pages, copies, error))
+        return true;
+    interaction().message(QStringLiteral("Print"), QStringLiteral("The report could not be printed: ") + error + '.',
+                          Icon::Exclamation, OK, OK);
+    return false;
+}
+
 } // namespace
 
 ReportProcedure::ReportProcedure(FileSet &files, const ReportDescription &report) : files_(files), report_(&report) {}
@@ -249,25 +259,20 @@ bool ReportProcedure::finishReading()
     if (pages_.isEmpty())
         note(strings_.nothingToPrintTitle, strings_.nothingToPrintText);
     else
-        print(1);
+        printCopies(pages_, 1);
     return false;
 }
 
 bool ReportProcedure::printFromPreview()
 {
-    // The print dialog starts at one copy for every report.
-    int copies = 1;
-    return printer().choose(copies, pages_.count()) && print(copies);
+    return printPages(pages_);
 }
 
-bool ReportProcedure::print(int copies)
+bool printPages(const PageList &pages)
 {
-    QString error;
-    if (printer().print(pages_, copies, error))
-        return true;
-    interaction().message(QStringLiteral("Print"), QStringLiteral("The report could not be printed: ") + error + '.',
-                          Icon::Exclamation, OK, OK);
-    return false;
+    // The print dialog starts at one copy for every report.
+    int copies = 1;
+    return printer().choose(copies, pages.count()) && printCopies(pages, copies);
 }
 
 void ReportProcedure::note(const QString &title, const QString &text)

@@ -23,6 +23,10 @@ namespace crx {
 
 class ReportPages;
 
+// Print in a preview: the print dialog (starting at one copy), then the pages printed so many
+// times; false when the dialog was cancelled or the job failed (the person has been told why).
+bool printPages(const PageList &pages);
+
 class ReportProcedure
 {
 public:
@@ -79,7 +83,6 @@ private:
     void open();
     std::optional<PageFont> chooseCustomFont();
     QStringList values(Record &record);
-    bool print(int copies);
     void note(const QString &title, const QString &text);
 
     FileSet &files_;

@@ -220,6 +220,57 @@ private Q_SLOTS:
             QVERIFY(!child<ReportPreview>(frame));
     }
 
+    // "Preview" in the label form: the label as typed on its page, the picture's place the
+    // preview gives it kept in the form, Print there printing that page; the form carries on.
+    void previewFromTheForm_data()
+    {
+        QTest::addColumn<bool>("print");
+        QTest::newRow("looked at") << false;
+        QTest::newRow("printed from the preview") << true;
+    }
+    void previewFromTheForm()
+    {
+        QFETCH(bool, print);
+        Catalogue cat;
+        ScriptedPrinter printer;
+        Record &l = cat.labels->buffer();
+        l.clear();
+        l.set("LAB:LabelID", 1);
+        l.set("LAB:LabelDescription", "Gold");
+        l.set("LAB:LabelType", "CD");
+        l.set("LAB:ImagePositionX", 3771);
+        l.set("LAB:ImagePositionY", 8438);
+        QCOMPARE(cat.labels->add(), int(NoError));
+        MainFrame frame(cat.files);
+        frame.show();
+        frame.action("&Browse", "&Labels")->trigger();
+        auto *list = qobject_cast<BrowseLabels *>(frame.workspace()->activeSubWindow()->widget());
+        QVERIFY(list);
+        QStringList shownTexts;
+        QString xAfter;
+        onModals({[&](QWidget *modal) {
+            auto *form = qobject_cast<UpdateLabels *>(modal);
+            QVERIFY(form);
+            typeInto(*form, "LAB:CDTitle", "Gold Typed");
+            onModals({[&](QWidget *window) {
+                auto *preview = qobject_cast<ReportPreview *>(window);
+                QVERIFY(preview);
+                QCOMPARE(preview->pageText(), QStringLiteral("Page 1 of 1"));
+                actionNamed(*preview, print ? QStringLiteral("&Print") : QStringLiteral("E&xit"))->trigger();
+            }});
+            QTest::mouseClick(form->findChild<QPushButton *>("preview"), Qt::LeftButton);
+            xAfter = form->findChild<QLineEdit *>("LAB:ImagePositionX")->text();
+            QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+        }});
+        click(*list, "change");
+        QCOMPARE(xAfter, QStringLiteral("6,792"));
+        QCOMPARE(printer.jobs.size(), print ? 1 : 0);
+        if (print)
+            QVERIFY(printer.jobs[0].pages.texts(0).contains("Gold Typed"));
+        // Cancelled, the form kept nothing.
+        QCOMPARE(cat.label("Gold").get("LAB:CDTitle").toString(), QString());
+    }
+
     // A new CD label through the frame's "&Labels": primed, then typed, chosen and kept.
     void aNewLabel()
     {
