@@ -164,19 +164,28 @@ QPlainTextEdit *FormWindow::addMemo(const QString &field, QRect place, QWidget *
     const FileDef &def = session_.file().def();
     const int index = def.fieldIndex(field);
     const int width = def.fields[size_t(index)].width;
-    // What is shown is what is saved: typing beyond the memo's width is refused.
-    connect(memo, &QPlainTextEdit::textChanged, memo, [memo, width] {
-        const QString text = memo->toPlainText();
-        if (text.size() <= width)
+    // A memo keeps its line breaks as CR LF, as the label compositions write them; each counts
+    // two characters of its width. What is shown is what is saved: typing beyond the memo's
+    // width is refused.
+    const auto stored = [](QString text) { return text.replace(QChar('\n'), QLatin1String("\r\n")); };
+    connect(memo, &QPlainTextEdit::textChanged, memo, [memo, width, stored] {
+        QString text = memo->toPlainText();
+        if (stored(text).size() <= width)
             return;
-        memo->setPlainText(text.left(width));
+        while (!text.isEmpty() && stored(text).size() > width)
+            text.chop(1);
+        memo->setPlainText(text);
         memo->moveCursor(QTextCursor::End);
         QApplication::beep();
     });
     addControl(
-        memo, [memo, index](const Record &r) { memo->setPlainText(r.text(index)); },
-        [this, memo, index](bool) {
-            session_.file().buffer().setText(index, memo->toPlainText());
+        memo,
+        [memo, index](const Record &r) {
+            QString text = r.text(index);
+            memo->setPlainText(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        },
+        [this, memo, index, stored](bool) {
+            session_.file().buffer().setText(index, stored(memo->toPlainText()));
             return true;
         });
     return memo;

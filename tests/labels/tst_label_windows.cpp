@@ -271,6 +271,45 @@ private Q_SLOTS:
         QCOMPARE(cat.label("Gold").get("LAB:CDTitle").toString(), QString());
     }
 
+    // A memo's lines are kept with CR LF between them, as the compositions write them, and
+    // shown again as lines; each break counts two characters of the memo's width.
+    void memoLinesKeptWithCrLf()
+    {
+        Catalogue cat;
+        Record &l = cat.labels->buffer();
+        l.clear();
+        l.set("LAB:LabelID", 1);
+        l.set("LAB:LabelDescription", "Gold");
+        QCOMPARE(cat.labels->add(), int(NoError));
+        MainFrame frame(cat.files);
+        frame.show();
+        frame.action("&Browse", "&Labels")->trigger();
+        auto *list = qobject_cast<BrowseLabels *>(frame.workspace()->activeSubWindow()->widget());
+        QVERIFY(list);
+        QString shownAgain, cut;
+        onModals({[&](QWidget *modal) {
+            auto *form = qobject_cast<UpdateLabels *>(modal);
+            QVERIFY(form);
+            form->findChild<QPlainTextEdit *>("LAB:CDCoverText")->setPlainText("Side one\nSide two");
+            // The flap holds 1024 characters: 1000 letters and 20 breaks do not fit.
+            auto *flap = form->findChild<QPlainTextEdit *>("LAB:CassetteFlap");
+            flap->setPlainText(QString(1000, 'x') + QString(20, '\n'));
+            cut = flap->toPlainText();
+            QTest::mouseClick(form->okButton(), Qt::LeftButton);
+        }});
+        click(*list, "change");
+        QCOMPARE(cut.size(), 1012);
+        QCOMPARE(cat.label("Gold").get("LAB:CDCoverText").toString(), QStringLiteral("Side one\r\nSide two"));
+        onModals({[&](QWidget *modal) {
+            auto *form = qobject_cast<UpdateLabels *>(modal);
+            QVERIFY(form);
+            shownAgain = form->findChild<QPlainTextEdit *>("LAB:CDCoverText")->toPlainText();
+            QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+        }});
+        click(*list, "change");
+        QCOMPARE(shownAgain, QStringLiteral("Side one\nSide two"));
+    }
+
     // A new CD label through the frame's "&Labels": primed, then typed, chosen and kept.
     void aNewLabel()
     {
