@@ -303,8 +303,15 @@ void LabelForm::showFonts()
         const qint64 id = label.get(e.field).toLongLong();
         FavouriteFont font;
         const bool found = readFavouriteFont(files_, id, font);
-        for (QWidget *w : e.drawn)
+        // The text in the font's colour too.
+        const Rgb rgb = rgbOf(font.colour.toInt());
+        for (QWidget *w : e.drawn) {
             w->setFont(found ? drawnFont(font, this->font()) : this->font());
+            QPalette palette = w->palette();
+            palette.setColor(QPalette::Text, found ? QColor(rgb.red, rgb.green, rgb.blue)
+                                                   : this->palette().color(QPalette::Text));
+            w->setPalette(palette);
+        }
         if (e.description)
             e.description->setText(FontDescription(files_, id));
     }

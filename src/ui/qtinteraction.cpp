@@ -1,10 +1,13 @@
 #include "ui/qtinteraction.h"
 
+#include "data/fontnumbers.h"
 #include "ui/windowwait.h"
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QGroupBox>
 #include <QMainWindow>
 #include <QTimer>
 #include <QPointer>
@@ -17,6 +20,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QMessageBox>
@@ -142,10 +146,38 @@ bool QtInteraction::chooseFont(const QString &title, FontChoice &font)
     QFont start(font.face, font.pointSize > 0 ? font.pointSize : 10, font.weight, font.italic);
     start.setUnderline(font.underline);
     start.setStrikeOut(font.strikeOut);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, start, QApplication::activeWindow(), title);
-    if (!ok)
+    // Qt's font dialog has no colour: a button beside its own gives one, and the sample shows it.
+    QFontDialog dialog(start, QApplication::activeWindow());
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(title);
+    int colour = font.colour;
+    const auto showColour = [&dialog, &colour] {
+        // The sample is the entry in a group box of its own (the other entries stand alone).
+        const Rgb rgb = rgbOf(colour);
+        for (QGroupBox *group : dialog.findChildren<QGroupBox *>())
+            if (auto *sample = group->findChild<QLineEdit *>()) {
+                QPalette palette = sample->palette();
+                palette.setColor(QPalette::Text, QColor(rgb.red, rgb.green, rgb.blue));
+                sample->setPalette(palette);
+            }
+    };
+    if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
+        QPushButton *pick = buttons->addButton(QStringLiteral("Co&lour..."), QDialogButtonBox::ActionRole);
+        QObject::connect(pick, &QPushButton::clicked, &dialog, [&dialog, &colour, &showColour] {
+            const Rgb rgb = rgbOf(colour);
+            const QColor chosen = QColorDialog::getColor(QColor(rgb.red, rgb.green, rgb.blue), &dialog,
+                                                         QStringLiteral("Colour"));
+            if (!chosen.isValid())
+                return;
+            colour = colourNumber({chosen.red(), chosen.green(), chosen.blue()});
+            showColour();
+        });
+    }
+    showColour();
+    if (dialog.exec() != QDialog::Accepted)
         return false;
+    const QFont chosen = dialog.selectedFont();
+    font.colour = colour;
     font.face = chosen.family();
     font.pointSize = chosen.pointSize();
     font.weight = chosen.weight();

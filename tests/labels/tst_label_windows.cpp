@@ -342,6 +342,9 @@ private Q_SLOTS:
             QCOMPARE(form->findChild<QLabel *>("fontOf:LAB:CassetteContentsB")->text(),
                      QStringLiteral("Arial 12  Colour:  255  Style:  700"));
             QCOMPARE(form->findChild<QPlainTextEdit *>("LAB:CassetteContentsB")->font().bold(), true);
+            // In the font's colour (255: red).
+            QCOMPARE(form->findChild<QPlainTextEdit *>("LAB:CassetteContentsB")->palette().color(QPalette::Text),
+                     QColor(255, 0, 0));
 
             form->findChild<QGroupBox *>("LAB:LabelType")->findChildren<QRadioButton *>()[1]->click();
             QVERIFY(form->sheet()->isTabVisible(1));
