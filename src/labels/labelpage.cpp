@@ -1,7 +1,11 @@
 #include "labels/labelpage.h"
 
+#include "data/datafile.h"
 #include "data/record.h"
+#include "data/result.h"
+#include "data/settings.h"
 #include "labels/favouritefonts.h"
+#include "session/fileset.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -209,6 +213,25 @@ QString drawLabelPage(FileSet &files, const Record &label, const LabelPageOption
     else
         drawCompactDisc(d, label);
     return d.pictureProblem;
+}
+
+bool writeLabelPdf(FileSet &files, qint64 id, const QString &path, QString &error, QString &note)
+{
+    DataFile &labels = files.use(FileId::Labels);
+    labels.buffer().clear();
+    labels.buffer().set("LAB:LabelID", id);
+    const int found = labels.get(labels.def().keyIndex("LAB:KeyLabelID"));
+    Record label = labels.buffer();
+    files.release(FileId::Labels);
+    if (found != NoError) {
+        error = found == RecordNotFound ? QStringLiteral("there is no label %1").arg(id)
+                                            : QStringLiteral("the labels cannot be read: %1").arg(resultText(found));
+        return false;
+    }
+    placeLabelPicture(label, false);
+    PageList pages;
+    note = drawLabelPage(files, label, {settings().altCasFmt, false}, pages);
+    return savePdf(pages, path, error);
 }
 
 void placeLabelPicture(Record &label, bool preview)

@@ -26,6 +26,12 @@ struct LabelPageOptions {
 // cannot be shown; the rest is drawn all the same.
 QString drawLabelPage(FileSet &files, const Record &label, const LabelPageOptions &options, PageList &pages);
 
+// Writes the page of the label numbered id as Print prints it (the picture at the print's
+// place, the cassette card the AltCasFmt setting names) into a PDF document. False, with the
+// reason, when there is no such label or the document cannot be written; a picture that
+// cannot be shown leaves its note and the rest is written.
+bool writeLabelPdf(FileSet &files, qint64 id, const QString &path, QString &error, QString &note);
+
 // The picture's place before a label is drawn: a place of 0 (and on the preview, the label
 // form's first place, 3771 across and 8438 down) becomes the layout's, 6792 and 8052.
 void placeLabelPicture(Record &label, bool preview);

@@ -104,6 +104,8 @@ private Q_SLOTS:
     void thePictureAndAMissingOne();
     void picturePlaceBeforeDrawing_data();
     void picturePlaceBeforeDrawing();
+    void writtenWithoutAWindow_data();
+    void writtenWithoutAWindow();
 
 private:
     QTemporaryDir dir_;
@@ -360,6 +362,43 @@ void TestLabelPage::picturePlaceBeforeDrawing()
     placeLabelPicture(label, preview);
     QCOMPARE(label.get("LAB:ImagePositionX").toInt(), placedX);
     QCOMPARE(label.get("LAB:ImagePositionY").toInt(), placedY);
+}
+
+// "cantorix --label ID --pdf FILE": the label's page as Print prints it, or why not.
+void TestLabelPage::writtenWithoutAWindow_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a label") << "1" << 0 << "Label 1 written to";
+    QTest::newRow("no such label") << "9" << 1 << "there is no label 9";
+    QTest::newRow("not a number") << "one" << 1 << "\"one\" is not a label's number";
+}
+
+void TestLabelPage::writtenWithoutAWindow()
+{
+    QFETCH(QString, id);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    QTemporaryDir catalogue;
+    {
+        FileSet files(catalogue.path());
+        DataFile &labels = files.use(FileId::Labels);
+        labels.buffer() = cdLabel();
+        QCOMPARE(labels.add(), int(NoError));
+        files.release(FileId::Labels);
+    }
+    const QString pdf = catalogue.filePath("label.pdf");
+    QProcess program;
+    program.setWorkingDirectory(catalogue.path());
+    program.start(QStringLiteral(CRX_PROGRAM), {"--label", id, "--pdf", pdf});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), status);
+    const QString output = QString::fromLocal8Bit(program.readAllStandardOutput() + program.readAllStandardError());
+    QVERIFY2(output.contains(said), qPrintable(output));
+    QCOMPARE(QFile::exists(pdf), status == 0);
+    if (status == 0)
+        QVERIFY(pdfText(pdf).contains("Pastel Blues"));
 }
 
 QTEST_MAIN(TestLabelPage)
