@@ -31,8 +31,13 @@ bool QtPrinter::findPrinter()
                                                                                : names.value(0);
     if (found.isEmpty())
         return false;
-    if (printer_.printerName() != found)
+    if (printer_.printerName() != found) {
+        // A printer newly taken prints on its own paper until Print Setup chooses another.
         printer_.setPrinterName(found);
+        const QPageSize paper = QPrinterInfo::printerInfo(found).defaultPageSize();
+        if (paper.isValid())
+            printer_.setPageSize(paper);
+    }
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "data/datafile.h"
 #include "data/settings.h"
 #include "frame/mainframe.h"
+#include "labels/labelwindows.h"
 #include "pdftext.h"
 #include "print/printer.h"
 #include "reports/qtprinter.h"
@@ -24,6 +25,9 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
@@ -66,20 +70,23 @@ public:
         QFile::remove(config());
     }
 
-    QString add()
+    // The queue's paper: its own default (A4) when none is named.
+    QString add(const QString &paper = {})
     {
         QFile file(config());
         if (!file.open(QIODevice::WriteOnly))
             return config() + QStringLiteral(": ") + file.errorString();
         file.write(QStringLiteral("Out %1\nAnonDirName %1\n").arg(out_.path()).toLocal8Bit());
         file.close();
-        const QString error = run(QStringLiteral("lpadmin"),
-                                  {QStringLiteral("-p"), name_, QStringLiteral("-E"), QStringLiteral("-v"),
-                                   QStringLiteral("cups-pdf:/") + name_, QStringLiteral("-P"),
-                                   QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"),
-                                   // Poppler's cairo renderer keeps the text readable through the
-                                   // PostScript that cups-pdf turns back into a PDF.
-                                   QStringLiteral("-o"), QStringLiteral("pdftops-renderer-default=pdftocairo")});
+        QStringList arguments{QStringLiteral("-p"), name_, QStringLiteral("-E"), QStringLiteral("-v"),
+                              QStringLiteral("cups-pdf:/") + name_, QStringLiteral("-P"),
+                              QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"),
+                              // Poppler's cairo renderer keeps the text readable through the
+                              // PostScript that cups-pdf turns back into a PDF.
+                              QStringLiteral("-o"), QStringLiteral("pdftops-renderer-default=pdftocairo")};
+        if (!paper.isEmpty())
+            arguments << QStringLiteral("-o") << "PageSize=" + paper;
+        const QString error = run(QStringLiteral("lpadmin"), arguments);
         added_ = error.isEmpty();
         // The desktop's default printer for this program, as a person would choose it.
         if (added_)
@@ -88,6 +95,15 @@ public:
     }
 
     const QString &name() const { return name_; }
+    // Each job the queue has written, oldest first.
+    QStringList files() const
+    {
+        QStringList paths;
+        for (const QFileInfo &file :
+             QDir(out_.path()).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed))
+            paths << file.absoluteFilePath();
+        return paths;
+    }
     // The text of each job the queue has written whole, oldest first.
     QStringList printed() const
     {
@@ -151,10 +167,10 @@ struct Catalogue {
 
 // The program started on a catalogue, then a printer added while it runs.
 struct Desk {
-    explicit Desk(int fillers = 0) : frame((cat.addFillers(fillers), cat.files))
+    explicit Desk(int fillers = 0, const QString &paper = {}) : frame((cat.addFillers(fillers), cat.files))
     {
         frame.show();
-        added = queue.add();
+        added = queue.add(paper);
     }
 
     Catalogue cat;
@@ -211,6 +227,57 @@ private Q_SLOTS:
         }
         registerCatalogueWindows();
         registerReportWindows();
+        registerLabelWindows();
+    }
+
+    // A CD label printed from Browse Labels on A4 and on Letter paper: the front insert's outline
+    // is 4.750 in across wherever the paper and its margins are, read back from the printed file.
+    void aLabelKeepsItsTrueSize_data()
+    {
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<QSize>("pixels"); // the page at 200 dots an inch
+        QTest::newRow("A4") << "A4" << QSize(1654, 2339);
+        QTest::newRow("Letter") << "Letter" << QSize(1700, 2200);
+    }
+    void aLabelKeepsItsTrueSize()
+    {
+        QFETCH(QString, paper);
+        QFETCH(QSize, pixels);
+        Desk desk(0, paper);
+        QVERIFY2(desk.added.isEmpty(), qPrintable(desk.added));
+        DataFile &labels = desk.cat.files.use(FileId::Labels);
+        labels.buffer().clear();
+        labels.buffer().set("LAB:LabelID", 1);
+        labels.buffer().set("LAB:LabelDescription", "Pastel Blues");
+        labels.buffer().set("LAB:LabelType", "CD");
+        labels.buffer().set("LAB:CDTitle", "Pastel Blues");
+        QCOMPARE(labels.add(), int(NoError));
+        desk.cat.files.release(FileId::Labels);
+        desk.frame.action("&Browse", "&Labels")->trigger();
+        auto *list = qobject_cast<BrowseWindow *>(desk.frame.workspace()->activeSubWindow()->widget());
+        QVERIFY(list);
+        desk.cat.person.answer({No}); // printed, not previewed
+        QTest::mouseClick(list->button("print"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(desk.queue.printed().size(), 1, 60000);
+        QVERIFY(desk.queue.printed().front().contains("Pastel Blues"));
+        QTemporaryDir dir;
+        QProcess render;
+        render.start("pdftoppm", {"-r", "200", "-png", "-singlefile", desk.queue.files().front(), dir.filePath("page")});
+        QVERIFY(render.waitForFinished(60000));
+        const QImage page(dir.filePath("page.png"));
+        // The paper's own size (A4's 8.27 in give 1653.5 dots).
+        QVERIFY2(qAbs(page.width() - pixels.width()) <= 1 && qAbs(page.height() - pixels.height()) <= 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
+        // Across the middle of the insert (from 250 + 3115 to 250 + 8115 thousandths, at 5 a dot).
+        const int row = (250 + 4708 + 2375) / 5;
+        QList<int> dark;
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, row)) < 128)
+                dark << x;
+        const int left = (250 + 3115) / 5, right = (250 + 3115 + 4750) / 5;
+        const auto near = [&](int x) { return dark.contains(x - 1) || dark.contains(x) || dark.contains(x + 1); };
+        QVERIFY2(near(left), qPrintable(QString::number(left)));
+        QVERIFY2(near(right), qPrintable(QString::number(right)));
     }
 
     // Printed without a preview: one copy, on the printer added after the program started.
