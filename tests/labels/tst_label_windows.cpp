@@ -240,6 +240,8 @@ private Q_SLOTS:
         l.set("LAB:LabelType", "CD");
         l.set("LAB:ImagePositionX", 3771);
         l.set("LAB:ImagePositionY", 8438);
+        // A Windows metafile cannot be drawn here: the rest is, and the preview says why.
+        l.set("LAB:ImageName", cat.dir.filePath("cover.wmf"));
         QCOMPARE(cat.labels->add(), int(NoError));
         MainFrame frame(cat.files);
         frame.show();
@@ -256,6 +258,9 @@ private Q_SLOTS:
                 auto *preview = qobject_cast<ReportPreview *>(window);
                 QVERIFY(preview);
                 QCOMPARE(preview->pageText(), QStringLiteral("Page 1 of 1"));
+                auto *note = preview->findChild<QLabel *>("note");
+                QVERIFY(note);
+                QVERIFY2(note->text().contains("cover.wmf"), qPrintable(note->text()));
                 actionNamed(*preview, print ? QStringLiteral("&Print") : QStringLiteral("E&xit"))->trigger();
             }});
             QTest::mouseClick(form->findChild<QPushButton *>("preview"), Qt::LeftButton);
