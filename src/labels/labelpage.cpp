@@ -24,9 +24,9 @@ constexpr int Inch = 1000;
 class Drawing
 {
 public:
-    Drawing(FileSet &files, const Record &label, PageList &pages) : pages_(pages), files_(files), label_(label)
+    Drawing(FileSet &files, const Record &label, PageList &pages) : list(pages), files_(files), label_(label)
     {
-        pages_.newPage();
+        list.newPage();
     }
 
     // The label's favourite font for an element, or the layout's.
@@ -34,12 +34,12 @@ public:
     {
         FavouriteFont favourite;
         if (!readFavouriteFont(files_, label_.get(fontField).toLongLong(), favourite) || favourite.face.isEmpty())
-            return pages_.font(layout);
+            return list.font(layout);
         bool sized = false;
         const double points = favourite.size.toDouble(&sized);
         PageFont f{favourite.face, sized && points > 0 ? points : layout.points, styleOf(favourite.style.toInt()),
                    favourite.colour.toInt()};
-        return pages_.font(f);
+        return list.font(f);
     }
     QString text(const char *field) const { return label_.get(field).toString().trimmed(); }
     QString memo(const char *field) const { return label_.get(field).toString(); }
@@ -53,32 +53,32 @@ public:
     }
     void line(int x, int y, int w, int h)
     {
-        pages_.rule(QPoint(Margin + x, Margin + y), QPoint(Margin + x + w, Margin + y + h), Rule);
+        list.rule(QPoint(Margin + x, Margin + y), QPoint(Margin + x + w, Margin + y + h), Rule);
     }
     // One line of text with its top at y.
     void oneLine(int x, int y, int w, int font, Align align, const QString &text)
     {
-        const int height = qRound(pages_.fontOf(font).points * Inch / 72 * 1.25);
-        pages_.text(QRect(Margin + x, Margin + y, w, height), font, align, text);
+        const int height = qRound(list.fontOf(font).points * Inch / 72 * 1.25);
+        list.text(QRect(Margin + x, Margin + y, w, height), font, align, text);
     }
     void wrapped(int x, int y, int w, int h, int font, Align align, const QString &text)
     {
-        pages_.textBlock(QRect(Margin + x, Margin + y, w, h), font, align, text);
+        list.textBlock(QRect(Margin + x, Margin + y, w, h), font, align, text);
     }
     void turned(int x, int y, int w, int h, int font, Turn turn, Align align, const QString &text)
     {
-        pages_.turnedText(QRect(Margin + x, Margin + y, w, h), font, turn, align, text);
+        list.turnedText(QRect(Margin + x, Margin + y, w, h), font, turn, align, text);
     }
     void at(int x, int y, int font, Align align, const QString &text)
     {
-        pages_.textAt(QPoint(Margin + x, Margin + y), font, align, text);
+        list.textAt(QPoint(Margin + x, Margin + y), font, align, text);
     }
     void picture(int x, int y, int w, int h, const QImage &image)
     {
-        pages_.picture(QRect(Margin + x, Margin + y, w, h), image);
+        list.picture(QRect(Margin + x, Margin + y, w, h), image);
     }
 
-    PageList &pages_;
+    PageList &list;
     QString pictureProblem;
 
 private:
@@ -169,7 +169,7 @@ void drawCompactDisc(Drawing &d, const Record &label)
 
 void drawCassette(Drawing &d, const LabelPageOptions &options)
 {
-    const int plain = d.pages_.font(Plain);
+    const int plain = d.list.font(Plain);
     const int flap = d.font("LAB:CassetteFlapFontID", Plain);
     const int title = d.font("LAB:CassetteTitleFontID", Plain);
     const int contents = d.font("LAB:CassetteContentsFontID", arial(8, false));
