@@ -22,6 +22,8 @@
 #include <QShortcut>
 #include <QTabWidget>
 
+#include <memory>
+
 namespace crx {
 namespace {
 constexpr int ButtonWidth = 75, ButtonHeight = 25, Margin = 10;
@@ -165,27 +167,33 @@ QPlainTextEdit *FormWindow::addMemo(const QString &field, QRect place, QWidget *
     const int index = def.fieldIndex(field);
     const int width = def.fields[size_t(index)].width;
     // A memo keeps its line breaks as CR LF, as the label compositions write them; each counts
-    // two characters of its width. What is shown is what is saved: typing beyond the memo's
-    // width is refused.
+    // two characters of its width. What is shown is what is saved: an edit that would take the
+    // memo beyond its width is refused whole (a memo stored before with bare line breaks may
+    // already be longer: it is shown and kept as it is, and only refuses to grow).
     const auto stored = [](QString text) { return text.replace(QChar('\n'), QLatin1String("\r\n")); };
-    connect(memo, &QPlainTextEdit::textChanged, memo, [memo, width, stored] {
-        QString text = memo->toPlainText();
-        if (stored(text).size() <= width)
+    auto accepted = std::make_shared<QString>(); // the text before the latest edit
+    connect(memo, &QPlainTextEdit::textChanged, memo, [memo, width, stored, accepted] {
+        const QString text = memo->toPlainText();
+        if (stored(text).size() <= width || text.size() <= accepted->size()) {
+            *accepted = text;
             return;
-        while (!text.isEmpty() && stored(text).size() > width)
-            text.chop(1);
-        memo->setPlainText(text);
+        }
+        const QSignalBlocker quiet(memo);
+        memo->setPlainText(*accepted);
         memo->moveCursor(QTextCursor::End);
         QApplication::beep();
     });
     addControl(
         memo,
-        [memo, index](const Record &r) {
+        [memo, index, accepted](const Record &r) {
             QString text = r.text(index);
-            memo->setPlainText(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+            *accepted = text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            memo->setPlainText(text);
         },
-        [this, memo, index, stored](bool) {
-            session_.file().buffer().setText(index, stored(memo->toPlainText()));
+        [this, memo, index, width, stored](bool) {
+            const QString text = memo->toPlainText();
+            const QString crlf = stored(text);
+            session_.file().buffer().setText(index, crlf.size() <= width ? crlf : text);
             return true;
         });
     return memo;

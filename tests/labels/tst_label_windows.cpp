@@ -277,7 +277,8 @@ private Q_SLOTS:
     }
 
     // A memo's lines are kept with CR LF between them, as the compositions write them, and
-    // shown again as lines; each break counts two characters of the memo's width.
+    // shown again as lines; each break counts two characters of the memo's width. A memo kept
+    // before with bare line breaks that CR LF would take past its width stays as it was.
     void memoLinesKeptWithCrLf()
     {
         Catalogue cat;
@@ -285,6 +286,11 @@ private Q_SLOTS:
         l.clear();
         l.set("LAB:LabelID", 1);
         l.set("LAB:LabelDescription", "Gold");
+        QString older;
+        for (int i = 0; i < 600; ++i)
+            older += QStringLiteral("yyy\n"); // 2,400 characters; 3,000 with CR LF, past 3,000 with the last
+        older += QStringLiteral("end\nend");
+        l.set("LAB:CDInsideText", older);
         QCOMPARE(cat.labels->add(), int(NoError));
         MainFrame frame(cat.files);
         frame.show();
@@ -296,15 +302,21 @@ private Q_SLOTS:
             auto *form = qobject_cast<UpdateLabels *>(modal);
             QVERIFY(form);
             form->findChild<QPlainTextEdit *>("LAB:CDCoverText")->setPlainText("Side one\nSide two");
-            // The flap holds 1024 characters: 1000 letters and 20 breaks do not fit.
+            // The flap holds 1024 characters: 1000 letters and 20 breaks do not fit, and are
+            // refused whole; 12 breaks do.
             auto *flap = form->findChild<QPlainTextEdit *>("LAB:CassetteFlap");
             flap->setPlainText(QString(1000, 'x') + QString(20, '\n'));
             cut = flap->toPlainText();
+            flap->setPlainText(QString(1000, 'x') + QString(12, '\n'));
+            QCOMPARE(flap->toPlainText().size(), 1012);
+            QCOMPARE(form->findChild<QPlainTextEdit *>("LAB:CDInsideText")->toPlainText(), older);
             QTest::mouseClick(form->okButton(), Qt::LeftButton);
         }});
         click(*list, "change");
-        QCOMPARE(cut.size(), 1012);
+        QCOMPARE(cut, QString());
         QCOMPARE(cat.label("Gold").get("LAB:CDCoverText").toString(), QStringLiteral("Side one\r\nSide two"));
+        QCOMPARE(cat.label("Gold").get("LAB:CassetteFlap").toString().size(), 1024);
+        QCOMPARE(cat.label("Gold").get("LAB:CDInsideText").toString(), older);
         onModals({[&](QWidget *modal) {
             auto *form = qobject_cast<UpdateLabels *>(modal);
             QVERIFY(form);
