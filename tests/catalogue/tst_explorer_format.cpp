@@ -219,8 +219,7 @@ void TestExplorerFormat::columnsChangedShowAtOnceAndAreKept()
     {
         MainFrame frame(cat.files);
         frame.show();
-        frame.dispatch("XploreSongs");
-        auto *list = child<XploreSongs>(frame);
+        auto *list = openFromFrame<XploreSongs>(frame, "XploreSongs");
         QVERIFY(list);
         QStringList seen, shown;
         format(*list, steps, [&](QWidget *) {
@@ -234,8 +233,7 @@ void TestExplorerFormat::columnsChangedShowAtOnceAndAreKept()
     // The next time the list opens.
     MainFrame frame(cat.files);
     frame.show();
-    frame.dispatch("XploreSongs");
-    auto *list = child<XploreSongs>(frame);
+    auto *list = openFromFrame<XploreSongs>(frame, "XploreSongs");
     QVERIFY(list);
     QCOMPARE(::headers(*list, int(headers.size())), headers);
     QCOMPARE(firstRow(*list, int(cells.size())), cells);
@@ -250,8 +248,7 @@ void TestExplorerFormat::movesPastAnEndAndTheLastColumnAreRefused()
     Catalogue cat;
     MainFrame frame(cat.files);
     frame.show();
-    frame.dispatch("XploreSongs");
-    auto *list = child<XploreSongs>(frame);
+    auto *list = openFromFrame<XploreSongs>(frame, "XploreSongs");
     const QString designed = list->listFormat();
     format(*list, {"select:Artist", "press:moveLeft", "select:Rating", "press:moveRight"});
     QCOMPARE(list->listFormat(), designed);
@@ -274,8 +271,7 @@ void TestExplorerFormat::columnFlagsReachTheFormat()
     Catalogue cat;
     MainFrame frame(cat.files);
     frame.show();
-    frame.dispatch("XploreSongs");
-    auto *list = child<XploreSongs>(frame);
+    auto *list = openFromFrame<XploreSongs>(frame, "XploreSongs");
     format(*list, {"select:BPM", "check:border", "check:resize", "check:underline", "check:fixed", "set:width=90",
                    "set:offset=4", "set:headerOffset=3", "choose:headerJustification=Center",
                    "choose:fieldJustification=Left", "press:moveLeft"});
@@ -314,8 +310,7 @@ void TestExplorerFormat::lookShowsAtOnceAndIsKept()
     {
         MainFrame frame(cat.files);
         frame.show();
-        frame.dispatch("XploreSongs");
-        auto *list = child<XploreSongs>(frame);
+        auto *list = openFromFrame<XploreSongs>(frame, "XploreSongs");
         rowsBefore = list->page().capacity();
         QVERIFY(list->scrollBar()->isVisible());
         // A first step up from the font's height starts at it, not at a height the text overlaps.
@@ -342,8 +337,7 @@ void TestExplorerFormat::lookShowsAtOnceAndIsKept()
     QVERIFY(!readProfile(cat.positions(), "XploreSongs", "XploreWidth-?Browse").isEmpty());
     MainFrame frame(cat.files);
     frame.show();
-    frame.dispatch("XploreSongs");
-    auto *list = child<XploreSongs>(frame);
+    auto *list = openFromFrame<XploreSongs>(frame, "XploreSongs");
     QCOMPARE(list->listLook().lineHeight, 30);
     QVERIFY(!list->listLook().verticalScroll);
     QVERIFY(!list->scrollBar()->isVisible());
@@ -358,8 +352,7 @@ void TestExplorerFormat::horizontalScrollKeepsFixedColumns()
     Catalogue cat;
     MainFrame frame(cat.files);
     frame.show();
-    frame.dispatch("XploreSongs");
-    auto *list = child<XploreSongs>(frame);
+    auto *list = openFromFrame<XploreSongs>(frame, "XploreSongs");
     QVERIFY(!list->columnScrollBar()->isVisible());
     format(*list, {"select:Artist", "check:fixed", "check:horizontalScroll"});
     QScrollBar *bar = list->columnScrollBar();
@@ -386,8 +379,7 @@ void TestExplorerFormat::aColumnDraggedKeepsItsWidth()
     {
         MainFrame frame(cat.files);
         frame.show();
-        frame.dispatch("XploreSongs");
-        auto *list = child<XploreSongs>(frame);
+        auto *list = openFromFrame<XploreSongs>(frame, "XploreSongs");
         QHeaderView *header = list->listBox()->header();
         const int wider = header->sectionSize(0) + 60;
         header->resizeSection(0, wider); // the drag
@@ -408,8 +400,7 @@ void TestExplorerFormat::aColumnDraggedKeepsItsWidth()
     QVERIFY(kept > 150);
     MainFrame frame(cat.files);
     frame.show();
-    frame.dispatch("XploreSongs");
-    QCOMPARE(parseListFormat(child<XploreSongs>(frame)->listFormat()).front().width, kept);
+    QCOMPARE(parseListFormat(openFromFrame<XploreSongs>(frame, "XploreSongs")->listFormat()).front().width, kept);
 }
 
 void TestExplorerFormat::defaultBringsBackTheDesign()
@@ -418,8 +409,7 @@ void TestExplorerFormat::defaultBringsBackTheDesign()
     Catalogue cat;
     MainFrame frame(cat.files);
     frame.show();
-    frame.dispatch("XploreSongs");
-    auto *list = child<XploreSongs>(frame);
+    auto *list = openFromFrame<XploreSongs>(frame, "XploreSongs");
     format(*list, {"erase:Title", "select:Artist", "press:moveRight", "set:lineHeight=25", "check:verticalScroll",
                    "press:default"},
            [](QWidget *dialog) {
@@ -446,8 +436,7 @@ void TestExplorerFormat::aChangedDesignForgetsTheLayout()
     {
         MainFrame frame(cat.files);
         frame.show();
-        frame.dispatch("XploreSongs");
-        auto *list = child<XploreSongs>(frame);
+        auto *list = openFromFrame<XploreSongs>(frame, "XploreSongs");
         QCOMPARE(::headers(*list, 2), (QStringList{"Artist", "Title"}));
         QCOMPARE(list->listLook().lineHeight, 0);
         QVERIFY(list->listLook().verticalScroll);
@@ -464,8 +453,7 @@ void TestExplorerFormat::albumsKeepTheirsUnderTheirOwnKey()
     {
         MainFrame frame(cat.files);
         frame.show();
-        frame.dispatch("XploreAlbums");
-        auto *list = child<XploreAlbums>(frame);
+        auto *list = openFromFrame<XploreAlbums>(frame, "XploreAlbums");
         QVERIFY(list);
         format(*list, {"select:Album", "press:moveRight"});
         QCOMPARE(::headers(*list, 2), (QStringList{"Artist", "Album"}));
@@ -474,8 +462,7 @@ void TestExplorerFormat::albumsKeepTheirsUnderTheirOwnKey()
     QVERIFY(readProfile(cat.positions(), "XploreAlbums", "?Browse:1").startsWith("120L(2)|M~Artist~L(2)@s50@#2#"));
     MainFrame frame(cat.files);
     frame.show();
-    frame.dispatch("XploreAlbums");
-    QCOMPARE(::headers(*child<XploreAlbums>(frame), 2), (QStringList{"Artist", "Album"}));
+    QCOMPARE(::headers(*openFromFrame<XploreAlbums>(frame, "XploreAlbums"), 2), (QStringList{"Artist", "Album"}));
 }
 
 // The list waits for the dialog: the frame's Exit closes nothing until it has closed, and the
@@ -486,8 +473,7 @@ void TestExplorerFormat::frameExitWaitsForTheDialog()
     Catalogue cat;
     MainFrame frame(cat.files);
     frame.show();
-    frame.dispatch("XploreSongs");
-    QPointer<XploreSongs> list = child<XploreSongs>(frame);
+    QPointer<XploreSongs> list = openFromFrame<XploreSongs>(frame, "XploreSongs");
     format(*list, {"erase:Title"}, [&](QWidget *) {
         frame.close();
         QVERIFY(frame.isVisible());

@@ -84,14 +84,6 @@ struct Catalogue {
     FileSet files;
 };
 
-// The frame over the catalogue, with a list opened from it as the menu opens it.
-template <typename List>
-List *open(MainFrame &frame, const QString &command)
-{
-    frame.dispatch(command);
-    return child<List>(frame);
-}
-
 QComboBox *combo(QWidget *wizard, const char *name)
 {
     auto *box = wizard->findChild<QComboBox *>(name);
@@ -170,7 +162,7 @@ void TestListQueries::theCollectorsQuerySavedAndFoundAgain()
     {
         MainFrame frame(cat.files);
         frame.show();
-        auto *list = open<BrowseSongs>(frame, "BrowseSongs");
+        auto *list = openFromFrame<BrowseSongs>(frame, "BrowseSongs");
         QVERIFY(list);
         QVERIFY(list->button("query")->isEnabled());
         QVERIFY(!list->button("reset")->isEnabled());
@@ -205,7 +197,7 @@ void TestListQueries::theCollectorsQuerySavedAndFoundAgain()
     FileSet later(cat.dir.path());
     MainFrame frame(later);
     frame.show();
-    auto *list = open<BrowseSongs>(frame, "BrowseSongs");
+    auto *list = openFromFrame<BrowseSongs>(frame, "BrowseSongs");
     onModals({[](QWidget *wizard) {
         choose(combo(wizard, "queries"), "Beat after 65");
         QCOMPARE(wizard->findChild<QTreeWidget *>("conditions")->topLevelItemCount(), 2);
@@ -228,7 +220,7 @@ void TestListQueries::aQueryOnATabKeepsTheTabsFilter()
     Catalogue cat;
     MainFrame frame(cat.files);
     frame.show();
-    auto *list = open<BrowseSongs>(frame, "BrowseSongs");
+    auto *list = openFromFrame<BrowseSongs>(frame, "BrowseSongs");
     list->tabs()->setCurrentIndex(4); // By Category
     list->filterCategory(2);
     QCOMPARE(titles(*list), (QStringList{"Indian Summer", "Swing", "Peaches en Regalia"}));
@@ -261,7 +253,7 @@ void TestListQueries::albumsFoundByTheirSongs()
     Catalogue cat;
     MainFrame frame(cat.files);
     frame.show();
-    auto *list = open<BrowseAlbumsAndSongs>(frame, "BrowseAlbumsAndSongs");
+    auto *list = openFromFrame<BrowseAlbumsAndSongs>(frame, "BrowseAlbumsAndSongs");
     QVERIFY(list);
     QCOMPARE(columnTexts(*list->listBox(), 0).size(), 3);
     onModals({[](QWidget *wizard) {
@@ -273,7 +265,7 @@ void TestListQueries::albumsFoundByTheirSongs()
     QCOMPARE(columnTexts(*list->listBox(), 1), (QStringList{"Help!", "Hot Rats"}));
 
     // The album list offers the album's fields and its category, not the songs'.
-    auto *albums = open<BrowseAlbums>(frame, "BrowseAlbums");
+    auto *albums = openFromFrame<BrowseAlbums>(frame, "BrowseAlbums");
     QVERIFY(albums);
     onModals({[](QWidget *wizard) {
         QVERIFY(combo(wizard, "field")->findText("Title") < 0);
@@ -291,7 +283,7 @@ void TestListQueries::aSavedQueryTheListCannotAsk()
     MainFrame frame(cat.files);
     frame.show();
     // Saved in the song list, over the album's artist, which the explorer list does not offer.
-    auto *list = open<BrowseSongs>(frame, "BrowseSongs");
+    auto *list = openFromFrame<BrowseSongs>(frame, "BrowseSongs");
     onModals({[](QWidget *wizard) {
         addCondition(wizard, "Artist (Album)", "Is Equal To", "Zappa");
         QTest::keyClicks(wizard->findChild<QLineEdit *>("name"), "Album by Zappa");
@@ -301,7 +293,7 @@ void TestListQueries::aSavedQueryTheListCannotAsk()
     QTest::mouseClick(list->button("query"), Qt::LeftButton);
     QCOMPARE(titles(*list).size(), 5); // cancelled: nothing applied
 
-    auto *explorer = open<XploreSongs>(frame, "XploreSongs");
+    auto *explorer = openFromFrame<XploreSongs>(frame, "XploreSongs");
     QVERIFY(explorer);
     onModals({[&person](QWidget *wizard) {
         choose(combo(wizard, "queries"), "Album by Zappa");
@@ -328,7 +320,7 @@ void TestListQueries::allRecordsIsRestricted()
     Catalogue cat;
     MainFrame frame(cat.files);
     frame.show();
-    auto *list = open<BrowseSongs>(frame, "BrowseSongs");
+    auto *list = openFromFrame<BrowseSongs>(frame, "BrowseSongs");
     onModals({[&person](QWidget *wizard) {
         addCondition(wizard, "Title", "Contains", "e");
         choose(combo(wizard, "queries"), "All Records");
@@ -358,7 +350,7 @@ void TestListQueries::aFilterTheViewRefusesLeavesTheListUnfiltered()
     Catalogue cat;
     MainFrame frame(cat.files);
     frame.show();
-    auto *list = open<BrowseSongs>(frame, "BrowseSongs");
+    auto *list = openFromFrame<BrowseSongs>(frame, "BrowseSongs");
     list->tabs()->setCurrentIndex(4);
     list->filterCategory(1);
     list->applyQuery({{}, {}, "MUS:Nothing = 1"});
@@ -376,7 +368,7 @@ void TestListQueries::explorerSearchAndReset()
     Catalogue cat;
     MainFrame frame(cat.files);
     frame.show();
-    auto *list = open<XploreSongs>(frame, "XploreSongs");
+    auto *list = openFromFrame<XploreSongs>(frame, "XploreSongs");
     QVERIFY(list->button("search")->isEnabled());
     QVERIFY(!list->button("resetSearch")->isEnabled());
     onModals({[](QWidget *wizard) {
@@ -398,7 +390,7 @@ void TestListQueries::closingTheFrameWhileTheWizardWaits()
     Catalogue cat;
     MainFrame frame(cat.files);
     frame.show();
-    QPointer<BrowseSongs> list = open<BrowseSongs>(frame, "BrowseSongs");
+    QPointer<BrowseSongs> list = openFromFrame<BrowseSongs>(frame, "BrowseSongs");
     bool appliedBeforeClosing = false;
     onModals({[&](QWidget *wizard) {
         addCondition(wizard, "Title", "Contains", "e");

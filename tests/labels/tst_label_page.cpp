@@ -47,14 +47,6 @@ void write(const LabelPage &page, Written &out)
     QVERIFY2(savePdf(page.pages, out.path(), error), qPrintable(error));
 }
 
-QRectF boxOf(const QList<PdfBox> &words, const QString &text)
-{
-    for (const PdfBox &w : words)
-        if (w.text == text)
-            return w.box;
-    return {};
-}
-
 QImage rendered(const Written &out, int dpi)
 {
     QProcess run;

@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -98,6 +99,13 @@ void addAlbums(FileSet &files)
     }
     files.release(FileId::Cantorix);
     files.release(FileId::Album);
+}
+
+// Browse Labels opened from the frame's menu.
+BrowseLabels *openLabels(MainFrame &frame)
+{
+    frame.action("&Browse", "&Labels")->trigger();
+    return child<BrowseLabels>(frame);
 }
 
 // Highlights the row whose column reads text.
@@ -195,8 +203,7 @@ private Q_SLOTS:
         }
         MainFrame frame(cat.files);
         frame.show();
-        frame.action("&Browse", "&Labels")->trigger();
-        auto *list = qobject_cast<BrowseLabels *>(frame.workspace()->activeSubWindow()->widget());
+        auto *list = openLabels(frame);
         QVERIFY(list);
         highlight(*list, "Gold", 0);
         QVERIFY(list->button("print")->isEnabled());
@@ -245,8 +252,7 @@ private Q_SLOTS:
         QCOMPARE(cat.labels->add(), int(NoError));
         MainFrame frame(cat.files);
         frame.show();
-        frame.action("&Browse", "&Labels")->trigger();
-        auto *list = qobject_cast<BrowseLabels *>(frame.workspace()->activeSubWindow()->widget());
+        auto *list = openLabels(frame);
         QVERIFY(list);
         QStringList shownTexts;
         QString xAfter;
@@ -276,6 +282,41 @@ private Q_SLOTS:
         QCOMPARE(cat.label("Gold").get("LAB:CDTitle").toString(), QString());
     }
 
+    // The form waits inside its preview: the frame's Exit meanwhile closes nothing until the
+    // preview and then the form have ended, and then everything closes.
+    void frameExitWaitsForTheLabelPreview()
+    {
+        Catalogue cat;
+        Record &l = cat.labels->buffer();
+        l.clear();
+        l.set("LAB:LabelID", 1);
+        l.set("LAB:LabelDescription", "Gold");
+        QCOMPARE(cat.labels->add(), int(NoError));
+        MainFrame frame(cat.files);
+        frame.show();
+        QPointer<BrowseLabels> list = openLabels(frame);
+        QVERIFY(list);
+        bool waited = false;
+        onModals({[&](QWidget *modal) {
+            auto *form = qobject_cast<UpdateLabels *>(modal);
+            QVERIFY(form);
+            onModals({[&](QWidget *window) {
+                auto *preview = qobject_cast<ReportPreview *>(window);
+                QVERIFY(preview);
+                frame.close();
+                waited = frame.isVisible() && list && frame.workspace()->subWindowList().size() == 1;
+                actionNamed(*preview, QStringLiteral("E&xit"))->trigger();
+            }});
+            QTest::mouseClick(form->findChild<QPushButton *>("preview"), Qt::LeftButton);
+            QVERIFY(list);
+            QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+        }});
+        click(*list, "change");
+        QVERIFY(waited);
+        QTRY_VERIFY(!frame.isVisible());
+        QTRY_VERIFY(!list);
+    }
+
     // A memo's lines are kept with CR LF between them, as the compositions write them, and
     // shown again as lines; each break counts two characters of the memo's width. A memo kept
     // before with bare line breaks that CR LF would take past its width stays as it was.
@@ -294,8 +335,7 @@ private Q_SLOTS:
         QCOMPARE(cat.labels->add(), int(NoError));
         MainFrame frame(cat.files);
         frame.show();
-        frame.action("&Browse", "&Labels")->trigger();
-        auto *list = qobject_cast<BrowseLabels *>(frame.workspace()->activeSubWindow()->widget());
+        auto *list = openLabels(frame);
         QVERIFY(list);
         QString shownAgain, cut;
         onModals({[&](QWidget *modal) {
@@ -334,8 +374,7 @@ private Q_SLOTS:
         cat.addFont(1, "Arial");
         MainFrame frame(cat.files);
         frame.show();
-        frame.action("&Browse", "&Labels")->trigger();
-        auto *list = qobject_cast<BrowseLabels *>(frame.workspace()->activeSubWindow()->widget());
+        auto *list = openLabels(frame);
         QVERIFY(list);
         QCOMPARE(list->windowTitle(), QStringLiteral("Browse Labels"));
         // At its design no heading ("Label Type") or other text is cut short.
@@ -604,8 +643,7 @@ private Q_SLOTS:
         QCOMPARE(cat.labels->add(), int(NoError));
         MainFrame frame(cat.files);
         frame.show();
-        frame.action("&Browse", "&Labels")->trigger();
-        auto *list = child<BrowseLabels>(frame);
+        auto *list = openLabels(frame);
         QVERIFY(list);
         highlight(*list, "Full LabelDescription", 0);
         QVERIFY(list->readHighlighted());

@@ -39,14 +39,6 @@ QList<PdfBox> wordsOf(const PageList &pages)
     return pdfBoxes(out.path);
 }
 
-QRectF boxOf(const QList<PdfBox> &words, const QString &text)
-{
-    for (const PdfBox &w : words)
-        if (w.text == text)
-            return w.box;
-    return {};
-}
-
 // The page drawn at 100 dots an inch, as a picture.
 QImage rendered(const PageList &pages)
 {

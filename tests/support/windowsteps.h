@@ -38,6 +38,14 @@ Window *child(MainFrame &frame)
     return nullptr;
 }
 
+// Runs a frame command as the menu does and gives the child window of this kind it opened.
+template <typename Window>
+Window *openFromFrame(MainFrame &frame, const QString &command)
+{
+    frame.dispatch(command);
+    return child<Window>(frame);
+}
+
 // The window's command (menu item or toolbar button) of this text.
 inline QAction *actionNamed(QWidget &window, const QString &text)
 {
